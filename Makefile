@@ -1,0 +1,44 @@
+# vkdoran: `make run` and `make test` install what is missing, build, then run or test.
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+
+# Debian 12 packages the build, the tests and the test oracles need.
+PACKAGES := cmake ninja-build g++ pkg-config \
+	qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libqt6svg6 \
+	libfmt-dev libfftw3-dev libxlsxwriter-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev \
+	python3 python3-numpy python3-scipy python3-pil python3-openpyxl \
+	socat curl xvfb xauth fonts-dejavu-core
+
+.PHONY: install build test run clean
+
+install:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:$$missing"; \
+		sudo=""; [ "$$(id -u)" -ne 0 ] && sudo="sudo"; \
+		$$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+		$$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $$missing; \
+	fi
+
+build: install
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+
+# Without a display the program runs inside a virtual X server.
+run: build
+	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ] || [ -n "$$QT_QPA_PLATFORM" ]; then \
+		./$(BUILD)/vkdoran; \
+	else \
+		echo "No display: starting vkdoran under Xvfb"; xvfb-run -a ./$(BUILD)/vkdoran; \
+	fi
+
+clean:
+	rm -rf $(BUILD)
