@@ -73,7 +73,9 @@ std::optional<std::int32_t> ByteReader::i32(Order order) {
     if (!v) return std::nullopt;
     return static_cast<std::int32_t>(*v);
 }
-std::optional<std::uint64_t> ByteReader::u64(Order order) { return take(8, order); }
+std::optional<std::uint64_t> ByteReader::u64(Order order) {
+    return take(8, order);
+}
 std::optional<float> ByteReader::f32(Order order) {
     auto v = u32(order);
     if (!v) return std::nullopt;
@@ -144,8 +146,12 @@ void ByteWriter::put(std::uint64_t v, std::size_t width, Order order) {
         buf_.push_back(static_cast<std::uint8_t>(v >> shift));
     }
 }
-void ByteWriter::f32(float v, Order order) { put(std::bit_cast<std::uint32_t>(v), 4, order); }
-void ByteWriter::f64(double v, Order order) { put(std::bit_cast<std::uint64_t>(v), 8, order); }
+void ByteWriter::f32(float v, Order order) {
+    put(std::bit_cast<std::uint32_t>(v), 4, order);
+}
+void ByteWriter::f64(double v, Order order) {
+    put(std::bit_cast<std::uint64_t>(v), 8, order);
+}
 
 void ByteWriter::text(const std::string& s, std::size_t size) {
     const std::size_t n = std::min(s.size(), size);
@@ -158,9 +164,16 @@ void ByteWriter::text(const std::string& s, std::size_t size) {
 void BigToLittleEndian(std::uint8_t type, void* bytes) {
     auto* p = static_cast<std::uint8_t*>(bytes);
     switch (type) {
-    case 0: std::reverse(p, p + 2); break;
-    case 1: std::reverse(p, p + 4); break;
-    case 2: std::reverse(p, p + 8); break;
-    default: break;
+    case 0:
+        std::reverse(p, p + 2);
+        break;
+    case 1:
+        std::reverse(p, p + 4);
+        break;
+    case 2:
+        std::reverse(p, p + 8);
+        break;
+    default:
+        break;
     }
 }

@@ -16,8 +16,7 @@ enum class Order { Little, Big };
 class ByteReader {
 public:
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
-    ByteReader(const void* data, std::size_t size)
-        : data_(static_cast<const std::uint8_t*>(data), size) {}
+    ByteReader(const void* data, std::size_t size) : data_(static_cast<const std::uint8_t*>(data), size) {}
 
     std::size_t size() const { return data_.size(); }
     std::size_t position() const { return pos_; }

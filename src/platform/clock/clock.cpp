@@ -10,7 +10,9 @@ std::chrono::milliseconds SystemClock::now() const {
         std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SystemClock::sleep(Duration d) { std::this_thread::sleep_for(d); }
+void SystemClock::sleep(Duration d) {
+    std::this_thread::sleep_for(d);
+}
 
 std::int64_t SystemClock::wallSeconds() const {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -54,9 +56,13 @@ SystemClock systemClock;
 std::atomic<Clock*> installed{&systemClock};
 } // namespace
 
-Clock& current() { return *installed.load(); }
+Clock& current() {
+    return *installed.load();
+}
 
 ScopedClock::ScopedClock(Clock& clock) : previous_(installed.exchange(&clock)) {}
-ScopedClock::~ScopedClock() { installed.store(previous_); }
+ScopedClock::~ScopedClock() {
+    installed.store(previous_);
+}
 
 } // namespace vk::clock

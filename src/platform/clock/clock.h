@@ -59,6 +59,8 @@ private:
     Clock* previous_;
 };
 
-inline void sleepMs(long ms) { current().sleep(Duration(ms)); }
+inline void sleepMs(long ms) {
+    current().sleep(Duration(ms));
+}
 
 } // namespace vk::clock

@@ -80,7 +80,8 @@ void removeWorkFolder() {
 
 std::string extensionLower(const fs::path& p) {
     std::string ext = fromStoredPath(p.string()).filename().extension().string();
-    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 
@@ -110,8 +111,10 @@ std::optional<std::string> sanitizeFileName(std::string_view name, std::size_t m
         out.push_back(c);
     }
     // Trim surrounding blanks; refuse names that are only dots.
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    while (!out.empty() && out.front() == ' ')
+        out.erase(out.begin());
     if (out.size() > maxLength) out.resize(maxLength);
     if (out.empty() || out.find_first_not_of('.') == std::string::npos) return std::nullopt;
     return out;
