@@ -25,7 +25,8 @@ struct Shell {
     std::vector<int> languagesApplied;
     MainGeometry window{60, 70, 739, 1000, 0}; // as the resource file sizes MainPanel
     int answer = 0;                            // the language button chosen (0 French ... 4 Italian)
-    ConfigData applied;
+    ConfigData applied;                        // as applySettings got it
+    ConfigData finished;                       // as firstStartDone got it
 
     ChargeConfigHooks hooks() {
         ChargeConfigHooks h;
@@ -53,6 +54,10 @@ struct Shell {
         h.applyLanguage = [this](int l) {
             log.push_back("language");
             languagesApplied.push_back(l);
+        };
+        h.firstStartDone = [this](const ConfigData& d) {
+            log.push_back("done");
+            finished = d;
         };
         return h;
     }
@@ -82,12 +87,15 @@ TEST(ConfigCharge, FirstStartWithoutFile) {
     EXPECT_FALSE(result.writeFailed);
     EXPECT_EQ(shell.errors, std::vector<int>{0});
     EXPECT_EQ(shell.log, (std::vector<std::string>{"defaults", "error", "place", "apply", "disconnected",
-                                                   "session", "ask", "language"}));
+                                                   "session", "ask", "language", "done"}));
     // The main window keeps the geometry it had, which is what the file stores.
     ASSERT_EQ(shell.placed.size(), 1u);
     EXPECT_EQ(shell.placed[0], (MainGeometry{60, 70, 739, 1000, 0}));
     EXPECT_EQ(shell.applied.langue, 1); // the defaults are applied before the question
     EXPECT_EQ(shell.applied.saveOnExit, 1);
+    EXPECT_EQ(shell.finished.premInstall, 1);
+    EXPECT_EQ(shell.finished.langue, 2);
+    EXPECT_EQ(shell.finished.excelFolder, "/home/u/.config/vkdoran");
     EXPECT_EQ(shell.languagesApplied, std::vector<int>{2});
 
     EXPECT_EQ(data.premInstall, 1);
