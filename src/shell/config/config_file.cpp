@@ -1,0 +1,41 @@
+#include "shell/config/config_file.h"
+
+#include "platform/paths/paths.h"
+#include "shell/config/atomic_file.h"
+
+namespace vk::shell::config {
+
+namespace {
+// A real file is under 90 KB; anything past this is never read.
+constexpr std::size_t kMaxConfigBytes = 1 << 20;
+} // namespace
+
+std::filesystem::path configFilePath() {
+    return vk::paths::userFolder() / kConfigFileName;
+}
+
+ReadStatus readConfigFile(const std::filesystem::path& file, ConfigData& data) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return ReadStatus::Unreadable;
+    auto text = readWholeFile(file, kMaxConfigBytes);
+    if (!text) return ReadStatus::Unreadable;
+    return parseConfig(*text, data);
+}
+
+bool SauvegardeIni(const std::filesystem::path& file, const ConfigData& data) {
+    return writeFileAtomically(file, configText(data));
+}
+
+bool updateConfigAtExit(const std::filesystem::path& file, const std::array<std::string, kRecentCount>& nom) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    auto text = readWholeFile(file, kMaxConfigBytes);
+    if (!text) return false;
+    return writeFileAtomically(file, exitUpdateText(*text, nom));
+}
+
+bool saveConfigAtExit(const std::filesystem::path& file, const ConfigData& data, bool saveSwitchOn) {
+    return saveSwitchOn ? SauvegardeIni(file, data) : updateConfigAtExit(file, data.nom);
+}
+
+} // namespace vk::shell::config
