@@ -2,65 +2,70 @@
 #include "platform/text/scan.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <vector>
 
 using vk::text::TextScanner;
 
-TEST(TextScan, Integers) {
-    struct Case {
-        const char* source;
-        std::optional<long long> value;
-        std::size_t endsAt;
-    };
-    const Case cases[] = {
-        {"42", 42, 2},
-        {"  -17,", -17, 5},
-        {"+8 rest", 8, 2},
-        {"\r\n 9", 9, 4},
-        {"007", 7, 3},
-        {"9223372036854775807", 9223372036854775807LL, 19},
-        {"-9223372036854775808", std::numeric_limits<long long>::min(), 20},
-        {"9223372036854775808", std::nullopt, 0}, // does not fit
-        {"abc", std::nullopt, 0},
-        {"-", std::nullopt, 0},
-        {"", std::nullopt, 0},
-        {"  ", std::nullopt, 0},
-    };
+namespace {
+
+// One read from the start of each source: the value, and where the scanner stands afterwards.
+template <class T> struct ReadCase {
+    const char* source;
+    std::optional<T> value;
+    std::size_t endsAt;
+};
+
+template <class T, class Read> void expectReads(const std::vector<ReadCase<T>>& cases, Read read) {
     for (const auto& c : cases) {
         TextScanner sc(c.source);
-        EXPECT_EQ(sc.readInt(), c.value) << c.source;
+        EXPECT_EQ(read(sc), c.value) << c.source;
         EXPECT_EQ(sc.position(), c.endsAt) << c.source; // a failure leaves the position alone
     }
 }
 
+} // namespace
+
+TEST(TextScan, Integers) {
+    expectReads<long long>(
+        {
+            {"42", 42, 2},
+            {"  -17,", -17, 5},
+            {"+8 rest", 8, 2},
+            {"\r\n 9", 9, 4},
+            {"007", 7, 3},
+            {"9223372036854775807", 9223372036854775807LL, 19},
+            {"-9223372036854775808", std::numeric_limits<long long>::min(), 20},
+            {"9223372036854775808", std::nullopt, 0}, // does not fit
+            {"abc", std::nullopt, 0},
+            {"-", std::nullopt, 0},
+            {"", std::nullopt, 0},
+            {"  ", std::nullopt, 0},
+        },
+        [](TextScanner& sc) { return sc.readInt(); });
+}
+
 TEST(TextScan, Doubles) {
-    struct Case {
-        const char* source;
-        std::optional<double> value;
-        std::size_t endsAt;
-    };
-    const Case cases[] = {
-        {"1.5", 1.5, 3},
-        {" -2.5e-3 OFFSET", -2.5e-3, 8},
-        {"+4E2", 400.0, 4},
-        {".5", 0.5, 2},
-        {"5.", 5.0, 2},
-        {"7e", 7.0, 1}, // an 'e' without digits is left in the source
-        {"7e+x", 7.0, 1},
-        {"1,25", 1.0, 1}, // a comma is not a decimal separator
-        {"1.2.3", 1.2, 3},
-        {"3.999999999999999999999", 4.0, 23},
-        {"1e999", std::nullopt, 0}, // out of range
-        {"nan", std::nullopt, 0},
-        {"inf", std::nullopt, 0},
-        {".", std::nullopt, 0},
-        {"-e5", std::nullopt, 0},
-    };
-    for (const auto& c : cases) {
-        TextScanner sc(c.source);
-        EXPECT_EQ(sc.readDouble(), c.value) << c.source;
-        EXPECT_EQ(sc.position(), c.endsAt) << c.source;
-    }
+    expectReads<double>(
+        {
+            {"1.5", 1.5, 3},
+            {" -2.5e-3 OFFSET", -2.5e-3, 8},
+            {"+4E2", 400.0, 4},
+            {".5", 0.5, 2},
+            {"5.", 5.0, 2},
+            {"7e", 7.0, 1}, // an 'e' without digits is left in the source
+            {"7e+x", 7.0, 1},
+            {"1,25", 1.0, 1}, // a comma is not a decimal separator
+            {"1.2.3", 1.2, 3},
+            {"3.999999999999999999999", 4.0, 23},
+            {"1e999", std::nullopt, 0}, // out of range
+            {"nan", std::nullopt, 0},
+            {"inf", std::nullopt, 0},
+            {".", std::nullopt, 0},
+            {"-e5", std::nullopt, 0},
+        },
+        [](TextScanner& sc) { return sc.readDouble(); });
 }
 
 TEST(TextScan, HexBytesAndCharacters) {
