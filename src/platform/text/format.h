@@ -26,7 +26,8 @@ std::string fmtIntZeroPad(long long value, int width);
 // "%i[wN]", printf "%Ni": right-aligned in `width` characters, padded with blanks.
 std::string fmtIntBlankPad(long long value, int width);
 
-// "%x": lower-case hexadecimal digits of the value.
+// "%x": lower-case hexadecimal digits of the value. Pass a 32-bit int as std::uint32_t so that a
+// negative value reads as its 32-bit pattern (-1 -> "ffffffff").
 std::string fmtHex(std::uint64_t value);
 // "%x[wNp0]": lower-case hexadecimal, right-aligned in `width`, padded with '0'.
 std::string fmtHexZeroPad(std::uint64_t value, int width);
