@@ -1,5 +1,7 @@
 #include "files/current_family_common.h"
 
+#include "files/error_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,6 +44,22 @@ void repairSamples(std::vector<double>& s) {
     }
     for (std::size_t k = 1; k < s.size(); ++k)
         if (s[k] < kInvalidBelow) s[k] = s[k - 1];
+}
+
+DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order) {
+    DecodeResult result;
+    auto& d = result.trace.descriptor;
+    if (!fillDescriptor(fields, d)) return DecodeResult::failure(err::InvalidFormat);
+    if (at > data.size() || (data.size() - at) / 4 < fields.pointCount)
+        return DecodeResult::failure(err::InvalidFormat);
+    const bytes::ByteReader r(data);
+    DoubleSamples samples(fields.pointCount);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = decodeWord32(*r.u32At(at + i * 4, order), d.secondsPerDivision);
+    repairSamples(samples);
+    result.trace.samples = std::move(samples);
+    return result;
 }
 
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars) {

@@ -2,7 +2,9 @@
 // The steps every current-family decoder shares: scale fields into a descriptor, sample words
 // into raw units, and the repair of invalid samples.
 #include "files/current_family_tables.h"
+#include "files/decode_result.h"
 #include "files/trace_model.h"
+#include "platform/bytes/byte_reader.h"
 
 #include <cstdint>
 #include <span>
@@ -38,6 +40,12 @@ inline double decodeWord32(std::uint32_t word, double secondsPerDivision) {
 // Samples below -128 are invalid: the first takes the first later valid value (if any), every
 // other takes the value before it.
 void repairSamples(std::vector<double>& samples);
+
+// Fills the descriptor from the scale fields and decodes pointCount 32-bit words from offset `at`
+// of `data` (no-sample markers, then the repair). Error 7 when the fields do not fill a descriptor
+// or the words run past the end.
+DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order);
 
 // A zero-terminated text field of the file, cut to maxChars.
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars);

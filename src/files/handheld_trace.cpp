@@ -29,17 +29,7 @@ DecodeResult dvQuillaven_TransformData(std::span<const std::uint8_t> file) {
     f.unit = current::fieldText(file.subspan(32, 4), kUnitMaxChars);
     f.pointCount = (file.size() - kHeaderBytes) / 4;
 
-    DecodeResult result;
-    auto& d = result.trace.descriptor;
-    if (!current::fillDescriptor(f, d)) return DecodeResult::failure(err::InvalidFormat);
-
-    DoubleSamples samples(f.pointCount);
-    for (std::size_t i = 0; i < f.pointCount; ++i)
-        samples[i] =
-            current::decodeWord32(*r.u32At(kHeaderBytes + i * 4, Order::Little), d.secondsPerDivision);
-    current::repairSamples(samples);
-    result.trace.samples = std::move(samples);
-    return result;
+    return current::decodeWords32(f, file, kHeaderBytes, Order::Little);
 }
 
 } // namespace vk::files

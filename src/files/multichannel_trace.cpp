@@ -75,19 +75,12 @@ DecodeResult dvKT2xxx_TransformData(std::span<const std::uint8_t> file, int& mem
     f.unit = current::fieldText(record.subspan(28, 36), kUnitMaxChars);
     f.pointCount = kMultiRecordPoints;
 
-    DecodeResult result;
+    auto result = current::decodeWords32(f, record, kSamplesAt, Order::Little);
+    if (!result.ok()) return result;
     auto& d = result.trace.descriptor;
-    if (!current::fillDescriptor(f, d)) return DecodeResult::failure(err::InvalidFormat);
     if (file[kCommentAt] != '.')
         d.comment = current::fieldText(file.subspan(kCommentAt, kCommentBytes), kCommentMaxChars);
     d.channel = pick.ordinal;
-
-    DoubleSamples samples(f.pointCount);
-    for (std::size_t i = 0; i < f.pointCount; ++i)
-        samples[i] =
-            current::decodeWord32(*rec.u32At(kSamplesAt + i * 4, Order::Little), d.secondsPerDivision);
-    current::repairSamples(samples);
-    result.trace.samples = std::move(samples);
     return result;
 }
 

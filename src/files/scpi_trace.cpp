@@ -28,16 +28,14 @@ DecodeResult dvDRL9676_TransformData(std::span<const std::uint8_t> file) {
     f.unit = current::fieldText(file.subspan(30, 4), kUnitMaxChars);
     f.pointCount = (file.size() - kScpiHeaderBytes) / wordBytes;
 
-    DecodeResult result;
-    auto& d = result.trace.descriptor;
-    if (!current::fillDescriptor(f, d)) return DecodeResult::failure(err::InvalidFormat);
+    if (!words16) return current::decodeWords32(f, file, kScpiHeaderBytes, Order::Big);
 
+    DecodeResult result;
+    if (!current::fillDescriptor(f, result.trace.descriptor))
+        return DecodeResult::failure(err::InvalidFormat);
     DoubleSamples samples(f.pointCount);
-    for (std::size_t i = 0; i < f.pointCount; ++i) {
-        const std::size_t at = kScpiHeaderBytes + i * wordBytes;
-        samples[i] = words16 ? current::decode12(*r.u16At(at, Order::Big))
-                             : current::decodeWord32(*r.u32At(at, Order::Big), d.secondsPerDivision);
-    }
+    for (std::size_t i = 0; i < f.pointCount; ++i)
+        samples[i] = current::decode12(*r.u16At(kScpiHeaderBytes + i * 2, Order::Big));
     current::repairSamples(samples);
     result.trace.samples = std::move(samples);
     return result;
