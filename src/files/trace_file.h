@@ -1,0 +1,48 @@
+#pragma once
+// Reading a trace file and decoding it with the decoder its header and size choose. No UI: the
+// channel and column choices are asked through hooks that the UI fills.
+#include "files/current_family.h"
+#include "files/decode_result.h"
+#include "files/decoder_choice.h"
+#include "files/text_trace.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace vk::files {
+
+// No trace file is longer than a multi-channel file of four channels; the older families read at
+// most 805000 bytes. Longer files are read only this far (and refused by the size checks).
+inline constexpr std::size_t kMaxTraceFileBytes = kMultiHeaderBytes + 4 * kMultiRecordBytes;
+inline constexpr std::size_t kOlderFamilyReadBytes = 805000;
+
+struct TraceDecodeHooks {
+    ChannelChooser chooseChannel; // channel-choice dialog of multi-channel files
+    ColumnChooser chooseColumn;   // column-choice dialog of text traces
+};
+
+struct TraceFileOutcome {
+    DecoderChoice choice{TraceDecoder::KT5833};
+    // nullopt: the chosen decoder belongs to an older family and is not part of this module;
+    // `bytes` then holds the file's first 805000 bytes for it.
+    std::optional<DecodeResult> result;
+    std::vector<std::uint8_t> bytes;
+};
+
+// When the file is missing: the error to show (18 when the user chose it, 22 for a file of the
+// program's own) and MemoChannel cleared. nullopt when the file exists.
+std::optional<int> missingTraceFileError(const std::filesystem::path& path, bool userFlag, int& memoChannel);
+
+// Decodes bytes that are a whole file of fileSize bytes (or its first kMaxTraceFileBytes).
+// memoChannel is cleared unless the multi-channel decoder reads it (which clears it as well).
+TraceFileOutcome decodeTraceBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,
+                                  const TraceDecodeHooks& hooks, int& memoChannel);
+
+// Reads the file and decodes it as above; an unreadable file gives error 7.
+TraceFileOutcome decodeTraceFile(const std::filesystem::path& path, const TraceDecodeHooks& hooks,
+                                 int& memoChannel);
+
+} // namespace vk::files

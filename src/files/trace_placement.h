@@ -1,0 +1,25 @@
+#pragma once
+// Number rules of placing an opened trace: its position marker beside the graph and the name of
+// its hidden backing file.
+#include <filesystem>
+#include <string>
+
+namespace vk::files {
+
+struct PositionMarker {
+    bool placed = false;    // false: the position was out of reach, reset it to 125, no marker
+    int top = 0;            // pixels from the top of the window
+    bool clamped = false;   // pinned to an edge: its text becomes markerText
+    std::string markerText; // "<slot+1> >" when clamped
+};
+
+// The marker of trace slot `slot` at raw position `position` on a graph control `graphHeight`
+// pixels high: top = (225 - position) x (H - 20) / 200 + 2, kept between 2 and H - 16.
+PositionMarker positionMarker(int position, int graphHeight, int slot);
+
+// "____F<window><slot>_.tmp": the hidden copy of the file a trace was opened from, in the
+// private working folder.
+std::string backingFileName(int window, int slot);
+std::filesystem::path backingFilePath(int window, int slot);
+
+} // namespace vk::files
