@@ -1,0 +1,82 @@
+#include "shell/errors/popup_erreur.h"
+
+#include "shell/errors/error_messages.h"
+#include "shell/text/local_text.h"
+
+#include <array>
+#include <cstdio>
+#include <fmt/format.h>
+#include <utility>
+
+namespace vk::shell {
+
+namespace {
+
+// Driver statuses that have a message of their own.
+constexpr std::array<std::pair<std::uint32_t, int>, 9> statusMessages{{
+    {0xBFFC090D, 18},
+    {0xBFFC0800, 23},
+    {0xBFFC0801, 24},
+    {0xBFFC0803, 25},
+    {0xBFFC090C, 26},
+    {0xBFFC0900, 27},
+    {0xBFFC090E, 28},
+    {0xBFFC090F, 29},
+    {0xBFFC0911, 30},
+}};
+
+ErrorPopupHooks defaultHooks() {
+    ErrorPopupHooks h;
+    h.showMessage = [](const std::string& title, const std::string& text) {
+        std::fprintf(stderr, "%s: %s", title.c_str(), text.c_str());
+        return 0;
+    };
+    return h;
+}
+
+ErrorPopupState state{defaultHooks()};
+
+} // namespace
+
+ErrorChoice errorForCode(int n) {
+    if (n >= 0) return {n, false};
+    const auto status = static_cast<std::uint32_t>(n);
+    for (const auto& [code, message] : statusMessages)
+        if (code == status) return {message, false};
+    return {kTimeoutMessage, true};
+}
+
+std::string errorTitle(int message, int langue) {
+    return fmt::format("{} n° {}", titre_erreur.in(langue), -(static_cast<long long>(message) + 100));
+}
+
+std::string errorText(int message, int langue) {
+    if (message < 0 || message >= kErrorMessageCount) return "\n";
+    return fmt::format("{}\n", erreur[static_cast<std::size_t>(message)].in(langue));
+}
+
+int PopupErreur(int n, const ErrorPopupHooks& hooks) {
+    const ErrorChoice choice = errorForCode(n);
+    if (choice.closeSession && hooks.closeSession) hooks.closeSession();
+    const int langue = currentLanguage();
+    const std::string title = errorTitle(choice.message, langue);
+    const std::string text = errorText(choice.message, langue);
+    if (hooks.restoreCursor) hooks.restoreCursor();
+    return hooks.showMessage ? hooks.showMessage(title, text) : 0;
+}
+
+ErrorPopupState& errorPopupState() {
+    return state;
+}
+
+void resetErrorPopupState() {
+    state = ErrorPopupState{defaultHooks()};
+}
+
+int PopupErreur(int n) {
+    // A copy, so a hook may install other hooks while it runs.
+    const ErrorPopupHooks hooks = state.hooks;
+    return PopupErreur(n, hooks);
+}
+
+} // namespace vk::shell

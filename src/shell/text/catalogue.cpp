@@ -1,0 +1,96 @@
+#include "shell/text/catalogue.h"
+
+#include "shell/errors/error_messages.h"
+#include "shell/text/local_text.h"
+#include "shell/text/shell_texts.h"
+
+#include <span>
+
+namespace vk::shell {
+
+namespace {
+
+std::vector<std::string_view> row(const LocalText& t) {
+    return {t.entries.begin(), t.entries.end()};
+}
+
+CatalogueTable single(std::string_view name, const LocalText& t) {
+    return {name, TextLayout::Single, {row(t)}};
+}
+
+CatalogueTable textMajor(std::string_view name, std::span<const LocalText> list) {
+    CatalogueTable table{name, TextLayout::TextMajor, {}};
+    for (const auto& t : list)
+        table.rows.push_back(row(t));
+    return table;
+}
+
+template <std::size_t N>
+CatalogueTable languageMajor(std::string_view name, const LanguageMajorList<N>& list) {
+    CatalogueTable table{name, TextLayout::LanguageMajor, {}};
+    for (std::size_t r = 0; r < N; ++r) {
+        std::vector<std::string_view> item;
+        for (int l = 0; l < kLanguageCount; ++l)
+            item.push_back(list.item(r, l));
+        table.rows.push_back(item);
+    }
+    return table;
+}
+
+CatalogueTable pair(std::string_view name, const PairTable& p) {
+    CatalogueTable table{name, TextLayout::Pair, {{}, {}}};
+    for (int l = 0; l < kLanguageCount; ++l) {
+        table.rows[0].push_back(p.first(l));
+        table.rows[1].push_back(p.second(l));
+    }
+    return table;
+}
+
+[[maybe_unused]] CatalogueTable bilingual(std::string_view name, const BilingualText& b) {
+    return {name, TextLayout::Bilingual, {{b.french, b.english}}};
+}
+
+std::vector<CatalogueTable> build() {
+    namespace tx = texts;
+    std::vector<CatalogueTable> all;
+    all.push_back(textMajor("erreur", erreur));
+    all.push_back(single("titre_erreur", titre_erreur));
+    all.push_back(pair("noYes", tx::noYes));
+    all.push_back(single("quit", tx::quit));
+    all.push_back(single("communicationTitle", tx::communicationTitle));
+    all.push_back(single("connectQuestion", tx::connectQuestion));
+    all.push_back(single("quitQuestion", tx::quitQuestion));
+    all.push_back(single("graph", tx::graph));
+    all.push_back(single("insertedText", tx::insertedText));
+    all.push_back(single("openTitle", tx::openTitle));
+    all.push_back(single("saveTitle", tx::saveTitle));
+    all.push_back(single("replaceQuestion", tx::replaceQuestion));
+    all.push_back(textMajor("fileKinds", tx::fileKinds));
+    all.push_back(single("persistence", tx::persistence));
+    all.push_back(single("function", tx::function));
+    all.push_back(textMajor("tabPages", tx::tabPages));
+    all.push_back(textMajor("fileTabButtons", tx::fileTabButtons));
+    all.push_back(textMajor("editTabButtons", tx::editTabButtons));
+    all.push_back(textMajor("editTabTexts", tx::editTabTexts));
+    all.push_back(textMajor("editTabWindow", tx::editTabWindow));
+    all.push_back(textMajor("optionsTabButtons", tx::optionsTabButtons));
+    all.push_back(textMajor("optionsTabLabels", tx::optionsTabLabels));
+    all.push_back(textMajor("displayTabButtons", tx::displayTabButtons));
+    all.push_back(textMajor("displayTabWindow", tx::displayTabWindow));
+    all.push_back(textMajor("helpTabButtons", tx::helpTabButtons));
+    all.push_back(single("statusBarControl", tx::statusBarControl));
+    CatalogueTable menu{"graphContextMenu", TextLayout::TextMajor, {}};
+    for (const LocalText* t : tx::graphContextMenu)
+        menu.rows.push_back(row(*t));
+    all.push_back(std::move(menu));
+    return all;
+}
+
+} // namespace
+
+const std::vector<CatalogueTable>& textCatalogue() {
+    static const std::vector<CatalogueTable> all = build();
+    return all;
+}
+
+} // namespace vk::shell
