@@ -27,12 +27,4 @@ PositionMarker positionMarker(int position, int graphHeight, int slot) {
     return m;
 }
 
-std::string backingFileName(int window, int slot) {
-    return fmt::format("____F{}{}_.tmp", window, slot);
-}
-
-std::filesystem::path backingFilePath(int window, int slot) {
-    return paths::workFolder() / backingFileName(window, slot);
-}
-
 } // namespace vk::files

@@ -1,7 +1,6 @@
 #pragma once
-// Number rules of placing an opened trace: its position marker beside the graph and the name of
-// its hidden backing file.
-#include <filesystem>
+// Number rules of placing an opened trace: its position marker beside the graph. The backing
+// file names are in shell/windows_files/backing_files.h.
 #include <string>
 
 namespace vk::files {
@@ -16,10 +15,5 @@ struct PositionMarker {
 // The marker of trace slot `slot` at raw position `position` on a graph control `graphHeight`
 // pixels high: top = (225 - position) x (H - 20) / 200 + 2, kept between 2 and H - 16.
 PositionMarker positionMarker(int position, int graphHeight, int slot);
-
-// "____F<window><slot>_.tmp": the hidden copy of the file a trace was opened from, in the
-// private working folder.
-std::string backingFileName(int window, int slot);
-std::filesystem::path backingFilePath(int window, int slot);
 
 } // namespace vk::files

@@ -107,5 +107,4 @@ TEST(TracePlacement, PositionMarker) {
     }
     // Truncated toward zero: (225 - 124) x 180 / 200 + 2 = 92.9.
     EXPECT_EQ(positionMarker(124, 200, 0).top, 92);
-    EXPECT_EQ(backingFileName(11, 4), "____F114_.tmp");
 }

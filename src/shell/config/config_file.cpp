@@ -1,7 +1,7 @@
 #include "shell/config/config_file.h"
 
+#include "platform/paths/atomic_file.h"
 #include "platform/paths/paths.h"
-#include "shell/config/atomic_file.h"
 
 namespace vk::shell::config {
 
@@ -17,21 +17,21 @@ std::filesystem::path configFilePath() {
 ReadStatus readConfigFile(const std::filesystem::path& file, ConfigData& data) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return ReadStatus::Unreadable;
-    auto text = readWholeFile(file, kMaxConfigBytes);
+    auto text = vk::paths::readWholeFile(file, kMaxConfigBytes);
     if (!text) return ReadStatus::Unreadable;
     return parseConfig(*text, data);
 }
 
 bool SauvegardeIni(const std::filesystem::path& file, const ConfigData& data) {
-    return writeFileAtomically(file, configText(data));
+    return vk::paths::writeFileAtomically(file, configText(data));
 }
 
 bool updateConfigAtExit(const std::filesystem::path& file, const std::array<std::string, kRecentCount>& nom) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
-    auto text = readWholeFile(file, kMaxConfigBytes);
+    auto text = vk::paths::readWholeFile(file, kMaxConfigBytes);
     if (!text) return false;
-    return writeFileAtomically(file, exitUpdateText(*text, nom));
+    return vk::paths::writeFileAtomically(file, exitUpdateText(*text, nom));
 }
 
 bool saveConfigAtExit(const std::filesystem::path& file, const ConfigData& data, bool saveSwitchOn) {

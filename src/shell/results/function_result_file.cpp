@@ -1,7 +1,7 @@
 #include "shell/results/function_result_file.h"
 
 #include "platform/bytes/byte_reader.h"
-#include "shell/results/atomic_file.h"
+#include "platform/paths/atomic_file.h"
 #include "shell/results/exact_real.h"
 
 #include <fmt/format.h>
@@ -50,7 +50,7 @@ SaveOutcome saveFunctionResult(const std::filesystem::path& target, const Functi
                                const TextEncoder& toFileText) {
     const auto bytes = encodeFunctionResult(window, toFileText);
     if (!bytes) return SaveOutcome::NoTrace;
-    return writeFileReplacing(target, *bytes) ? SaveOutcome::Written : SaveOutcome::WriteFailed;
+    return vk::paths::writeFileAtomically(target, *bytes) ? SaveOutcome::Written : SaveOutcome::WriteFailed;
 }
 
 } // namespace vk::shell

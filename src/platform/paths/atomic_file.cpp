@@ -1,4 +1,4 @@
-#include "shell/config/atomic_file.h"
+#include "platform/paths/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace vk::shell::config {
+namespace vk::paths {
 
 namespace {
 
@@ -96,4 +96,9 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     return true;
 }
 
-} // namespace vk::shell::config
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    return writeFileAtomically(file,
+                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+} // namespace vk::paths
