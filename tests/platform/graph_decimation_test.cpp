@@ -54,6 +54,10 @@ struct Scene {
     std::function<void(GraphModel&)> build;
 };
 
+void PrintTo(const Scene& scene, std::ostream* os) {
+    *os << scene.name;
+}
+
 class DecimationTest : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(DecimationTest, SamePixelsAsEveryPoint) {

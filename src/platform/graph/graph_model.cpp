@@ -549,7 +549,7 @@ void GraphModel::contentChanged(Redraw redraw) {
 }
 
 void GraphModel::overlayChanged() {
-    if (listener_) listener_(Change::Overlay);
+    if (listener_.call) listener_.call(Change::Overlay);
 }
 
 void GraphModel::setAutoRefresh(bool on) {
@@ -560,7 +560,7 @@ void GraphModel::setAutoRefresh(bool on) {
 void GraphModel::refresh() {
     pending_ = false;
     ++revision_;
-    if (listener_) listener_(Change::Content);
+    if (listener_.call) listener_.call(Change::Content);
 }
 
 void GraphModel::setPlotAreaSize(int width, int height) {

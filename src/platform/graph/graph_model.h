@@ -143,7 +143,7 @@ public:
     bool refreshPending() const { return pending_; }
     // Counts the redraws of the plots layer that were asked for.
     unsigned long contentRevision() const { return revision_; }
-    void setChangeListener(std::function<void(Change)> listener) { listener_ = std::move(listener); }
+    void setChangeListener(std::function<void(Change)> listener) { listener_.call = std::move(listener); }
 
     // The size in pixels of the plot area, which the view sets; snapping measures in it.
     void setPlotAreaSize(int width, int height);
@@ -169,7 +169,13 @@ private:
     bool autoRefresh_ = true;
     bool pending_ = false;
     unsigned long revision_ = 0;
-    std::function<void(Change)> listener_;
+    // The listener belongs to this model only: a copy starts without one.
+    struct Listener {
+        std::function<void(Change)> call;
+        Listener() = default;
+        Listener(const Listener&) {}
+        Listener& operator=(const Listener&) { return *this; }
+    } listener_;
     int areaWidth_ = 500, areaHeight_ = 300;
 };
 

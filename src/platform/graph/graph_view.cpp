@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -30,6 +31,7 @@ void GraphView::setTraceDrawing(TraceDrawing drawing) {
 }
 
 void GraphView::onModelChange(Change change) {
+    Q_ASSERT_X(QThread::currentThread() == thread(), "GraphView", "graph touched outside the UI thread");
     if (change == Change::Content) {
         contentDirty_ = true;
         updateLayout();
