@@ -223,17 +223,18 @@ TEST_F(ViewFixture, DraggingASnappedCursorRaisesMovingThenReleased) {
     ASSERT_EQ(m.cursorIndex(1).point, 130);
 
     mouse(QEvent::MouseButtonPress, QPoint(131, 90)); // on the cursor's vertical line
+    EXPECT_EQ(m.cursorIndex(1).point, 130) << "taking hold of a cursor does not move it";
     mouse(QEvent::MouseMove, QPoint(75, 95));
     mouse(QEvent::MouseButtonRelease, QPoint(75, 95));
 
-    ASSERT_GE(events.size(), 4u);
-    EXPECT_EQ(events.front().kind, GraphEventKind::LeftClick);
-    EXPECT_EQ(events[events.size() - 2].kind, GraphEventKind::CursorMoving);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, GraphEventKind::LeftClick);
+    EXPECT_EQ(events[1].kind, GraphEventKind::CursorMoving);
     const GraphEvent& last = events.back();
     EXPECT_EQ(last.kind, GraphEventKind::CursorReleased);
     EXPECT_EQ(last.cursor, 1);
-    // Pixel (75, 95) is nearest to sample 75 of trace 1 (row 20 is 75 pixels up; trace 2's
-    // column 60 is 15 pixels left but its nearest point (60, 100) is 15.8 pixels away).
+    // From pixel (75, 95) the nearest point is trace 2's corner (60, 60) at pixel (60, 100),
+    // 15.8 pixels away; trace 1 (row 20) is 75 pixels away.
     EXPECT_DOUBLE_EQ(last.x, 60);
     EXPECT_EQ(m.cursorIndex(1).plot, m.plotHandles()[1]);
     EXPECT_EQ(m.cursorIndex(1).point, 1);

@@ -64,6 +64,15 @@ void computeBounds(Plot& p) {
     p.yMax = by.hi;
 }
 
+// Both arrays cut to the shorter one.
+void setPoints(Plot& p, SampleArray x, SampleArray y) {
+    const std::size_t n = std::min(x.size(), y.size());
+    x.values.resize(n);
+    y.values.resize(n);
+    p.x = std::move(x);
+    p.y = std::move(y);
+}
+
 SampleArray pair(double a, double b) {
     const double v[2] = {a, b};
     return SampleArray(std::span<const double>(v, 2));
@@ -113,11 +122,7 @@ PlotHandle GraphModel::plotXY(SampleArray x, SampleArray y, const TraceStyle& st
     p.kind = PlotKind::XY;
     p.style = style;
     p.snappable = true;
-    const std::size_t n = std::min(x.size(), y.size());
-    x.values.resize(n);
-    y.values.resize(n);
-    p.x = std::move(x);
-    p.y = std::move(y);
+    setPoints(p, std::move(x), std::move(y));
     return addPlot(std::move(p), redraw);
 }
 
@@ -148,11 +153,7 @@ PlotHandle GraphModel::plotPolygon(SampleArray x, SampleArray y, Colour lineColo
     p.kind = PlotKind::Polygon;
     p.style.colour = lineColour;
     p.fillColour = fillColour;
-    const std::size_t n = std::min(x.size(), y.size());
-    x.values.resize(n);
-    y.values.resize(n);
-    p.x = std::move(x);
-    p.y = std::move(y);
+    setPoints(p, std::move(x), std::move(y));
     return addPlot(std::move(p), redraw);
 }
 
@@ -268,7 +269,7 @@ std::optional<Colour> GraphModel::intensityColour(PlotHandle handle, int column,
 // ---- axes
 
 void GraphModel::setAxisRange(AxisId id, double min, double max) {
-    Axis& a = id == AxisId::X ? x_ : y_;
+    Axis& a = axisRef(id);
     a.min = min;
     a.max = max;
     a.autoscale = false;
@@ -276,8 +277,7 @@ void GraphModel::setAxisRange(AxisId id, double min, double max) {
 }
 
 void GraphModel::setAutoscale(AxisId id, bool on) {
-    (id == AxisId::X ? x_ : y_).autoscale = on;
-    contentChanged(Redraw::Now);
+    setAndRedraw(axisRef(id).autoscale, on);
 }
 
 AxisRange GraphModel::dataRange(AxisId id) const {
@@ -314,49 +314,37 @@ AxisRange GraphModel::axisRange(AxisId id) const {
     return AxisRange{a.min, a.max};
 }
 
+template <class T> void GraphModel::setAndRedraw(T& field, T value) {
+    field = std::move(value);
+    contentChanged(Redraw::Now);
+}
+
 void GraphModel::setLogarithmic(AxisId id, bool on) {
-    (id == AxisId::X ? x_ : y_).logarithmic = on;
-    contentChanged(Redraw::Now);
+    setAndRedraw(axisRef(id).logarithmic, on);
 }
-
 void GraphModel::setDivisions(AxisId id, int divisions) {
-    (id == AxisId::X ? x_ : y_).divisions = std::max(0, divisions);
-    contentChanged(Redraw::Now);
+    setAndRedraw(axisRef(id).divisions, std::max(0, divisions));
 }
-
 void GraphModel::setLabelsVisible(AxisId id, bool visible) {
-    (id == AxisId::X ? x_ : y_).labelsVisible = visible;
-    contentChanged(Redraw::Now);
+    setAndRedraw(axisRef(id).labelsVisible, visible);
 }
-
 void GraphModel::setAxisName(AxisId id, std::string name) {
-    (id == AxisId::X ? x_ : y_).name = std::move(name);
-    contentChanged(Redraw::Now);
+    setAndRedraw(axisRef(id).name, std::move(name));
 }
-
 void GraphModel::setGridVisible(AxisId id, bool visible) {
-    (id == AxisId::X ? x_ : y_).gridVisible = visible;
-    contentChanged(Redraw::Now);
+    setAndRedraw(axisRef(id).gridVisible, visible);
 }
-
 void GraphModel::setGridColour(Colour c) {
-    gridColour_ = c;
-    contentChanged(Redraw::Now);
+    setAndRedraw(gridColour_, c);
 }
-
 void GraphModel::setBackgroundColour(Colour c) {
-    background_ = c;
-    contentChanged(Redraw::Now);
+    setAndRedraw(background_, c);
 }
-
 void GraphModel::setFrameColour(Colour c) {
-    frame_ = c;
-    contentChanged(Redraw::Now);
+    setAndRedraw(frame_, c);
 }
-
 void GraphModel::setLabelColour(Colour c) {
-    labelColour_ = c;
-    contentChanged(Redraw::Now);
+    setAndRedraw(labelColour_, c);
 }
 
 // ---- cursors
@@ -431,44 +419,38 @@ bool GraphModel::setCursorIndex(int number, PlotHandle handle, long index) {
     return true;
 }
 
-void GraphModel::setCursorMode(int number, CursorMode mode) {
-    Cursor* c = findCursor(number);
-    if (!c) return;
-    c->mode = mode;
-    snapCursor(*c, c->x, c->y);
-    overlayChanged();
+template <class Edit> void GraphModel::editCursor(int number, Edit edit) {
+    if (Cursor* c = findCursor(number)) {
+        edit(*c);
+        overlayChanged();
+    }
 }
 
 void GraphModel::setCursorColour(int number, Colour colour) {
-    if (Cursor* c = findCursor(number)) {
-        c->colour = colour;
-        overlayChanged();
-    }
+    editCursor(number, [&](Cursor& c) { c.colour = colour; });
 }
 
 void GraphModel::setCursorCrossHair(int number, CrossHair crossHair) {
-    if (Cursor* c = findCursor(number)) {
-        c->crossHair = crossHair;
-        overlayChanged();
-    }
+    editCursor(number, [&](Cursor& c) { c.crossHair = crossHair; });
 }
 
 void GraphModel::setCursorLineStyle(int number, LineStyle style) {
-    if (Cursor* c = findCursor(number)) {
-        c->lineStyle = style;
-        overlayChanged();
-    }
+    editCursor(number, [&](Cursor& c) { c.lineStyle = style; });
 }
 
 void GraphModel::setCursorPointStyle(int number, PointStyle style) {
-    if (Cursor* c = findCursor(number)) {
-        c->pointStyle = style;
-        overlayChanged();
-    }
+    editCursor(number, [&](Cursor& c) { c.pointStyle = style; });
 }
 
 void GraphModel::setCursorEnabled(int number, bool enabled) {
-    if (Cursor* c = findCursor(number)) c->enabled = enabled;
+    editCursor(number, [&](Cursor& c) { c.enabled = enabled; });
+}
+
+void GraphModel::setCursorMode(int number, CursorMode mode) {
+    editCursor(number, [&](Cursor& c) {
+        c.mode = mode;
+        snapCursor(c, c.x, c.y);
+    });
 }
 
 void GraphModel::setActiveCursor(int number) {

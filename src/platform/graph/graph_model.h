@@ -154,6 +154,9 @@ private:
     PlotHandle addPlot(Plot plot, Redraw redraw);
     Plot* findPlot(PlotHandle handle);
     Cursor* findCursor(int number);
+    template <class Edit> void editCursor(int number, Edit edit);
+    template <class T> void setAndRedraw(T& field, T value);
+    Axis& axisRef(AxisId id) { return id == AxisId::X ? x_ : y_; }
     void snapCursor(Cursor& c, double x, double y);
     void contentChanged(Redraw redraw);
     void overlayChanged();

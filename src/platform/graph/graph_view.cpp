@@ -14,7 +14,6 @@ constexpr int kGrabDistance = 3; // pixels from a cursor's lines within which a 
 }
 
 GraphView::GraphView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
     model_.setChangeListener([this](Change c) { onModelChange(c); });
     updateLayout();
@@ -193,17 +192,18 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
     const PlotArea a = plotArea();
     const bool inArea =
         pos.x() >= a.left && pos.x() < a.left + a.width && pos.y() >= a.top && pos.y() < a.top + a.height;
-    int number = cursorAt(pos);
-    if (number == 0 && inArea) {
-        // A press elsewhere in the plot area brings the active cursor there.
-        const int active = model_.activeCursor();
-        if (active > 0 && model_.cursor(active).enabled) number = active;
+    if (const int grabbed = cursorAt(pos)) {
+        // A press on a cursor takes hold of it; it moves with the pointer from there.
+        model_.setActiveCursor(grabbed);
+        dragCursor_ = grabbed;
+        return;
     }
-    if (number == 0) return;
-    model_.setActiveCursor(number);
-    dragCursor_ = number;
+    // A press elsewhere in the plot area brings the active cursor there.
+    const int active = model_.activeCursor();
+    if (!inArea || active == 0 || !model_.cursor(active).enabled) return;
+    dragCursor_ = active;
     dragCursorTo(pos);
-    raise(cursorEvent(GraphEventKind::CursorMoving, number, pos));
+    raise(cursorEvent(GraphEventKind::CursorMoving, active, pos));
 }
 
 void GraphView::mouseMoveEvent(QMouseEvent* event) {
