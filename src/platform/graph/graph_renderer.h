@@ -1,0 +1,30 @@
+#pragma once
+// Draws a GraphModel with QPainter: the content layer (frame, labels, grid, plots) and the
+// overlay (cursors, markers). Used by the view, by its bitmaps and for printing.
+#include "platform/graph/graph_model.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+namespace vk::graph {
+
+// How waveform and XY traces are drawn: decimated per pixel column (the normal way), or every
+// point (kept for comparisons).
+enum class TraceDrawing { Decimated, EveryPoint };
+
+QColor toQColor(Colour c);
+
+// Where the plot area lies inside a graph drawn in target with the given font: the whole target
+// when no axis labels are shown, otherwise what the labels and axis names leave.
+PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& font);
+
+void renderContent(QPainter& painter, const GraphModel& model, const QRect& target,
+                   TraceDrawing drawing = TraceDrawing::Decimated);
+void renderOverlay(QPainter& painter, const GraphModel& model, const QRect& target);
+
+// The rectangle a marker takes, relative to the graph's top-left corner.
+QRect markerRect(const Marker& marker, const QFont& font);
+
+} // namespace vk::graph
