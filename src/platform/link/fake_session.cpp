@@ -209,6 +209,7 @@ Status FakeDevice::takeInput(std::vector<std::uint8_t>& into, std::size_t max, b
 void FakeDevice::dropInput() {
     std::lock_guard lock(mutex_);
     input_.clear();
+    log("flush input");
 }
 
 void FakeDevice::opened(const std::string& resource) {

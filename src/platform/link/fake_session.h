@@ -38,7 +38,7 @@ public:
     // Every write, in order (bytes as sent).
     std::vector<std::string> writes() const;
     // Every event in order: "open <resource>", "write <bytes>", "read <count> -> <status>",
-    // attribute changes such as "baud 115200", "flush 0x54", "close".
+    // attribute changes such as "baud 115200", "flush input", "close".
     std::vector<std::string> events() const;
     // Writes that matched neither the script nor a standing answer.
     std::vector<std::string> unexpected() const;

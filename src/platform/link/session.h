@@ -95,6 +95,7 @@ public:
     const std::string& resourceName() const { return resourceName_; }
     // The lock behind the busy flag of the dialogues on this session.
     BusyLock& busy() { return busy_; }
+    const BusyLock& busy() const { return busy_; }
 
 protected:
     using Deadline = std::chrono::steady_clock::time_point;
