@@ -163,6 +163,16 @@ public:
             lines.push_back(line);
         return lines;
     }
+    // The commands heard, once there are at least count of them (or after 2 s).
+    std::vector<std::string> heardAtLeast(std::size_t count) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        auto lines = heard();
+        while (lines.size() < count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lines = heard();
+        }
+        return lines;
+    }
     void stop() {
         if (process_) process_->stop();
     }
