@@ -50,6 +50,18 @@ WaitResult waitFor(int fd, short events, std::chrono::steady_clock::time_point d
 
 } // namespace
 
+Status waitStatus(WaitResult w) {
+    switch (w) {
+    case WaitResult::Ready:
+        return kSuccess;
+    case WaitResult::TimedOut:
+        return kErrorTimeout;
+    case WaitResult::Failed:
+        break;
+    }
+    return kErrorIo;
+}
+
 WaitResult waitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
     return waitFor(fd, POLLIN, deadline);
 }

@@ -1,6 +1,11 @@
 #pragma once
 // An owned POSIX file descriptor, and waiting on one until a deadline.
+#include "platform/link/status.h"
+
 #include <chrono>
+#include <cstdint>
+#include <sys/types.h>
+#include <vector>
 
 namespace vk::link {
 
@@ -28,5 +33,19 @@ enum class WaitResult { Ready, TimedOut, Failed };
 // Waits until fd is readable (or writable) or the deadline passes; retries on EINTR.
 WaitResult waitReadable(int fd, std::chrono::steady_clock::time_point deadline);
 WaitResult waitWritable(int fd, std::chrono::steady_clock::time_point deadline);
+
+// kSuccess when ready, kErrorTimeout or kErrorIo otherwise.
+Status waitStatus(WaitResult w);
+
+// Grows into by max bytes, lets readSome(buffer, max) fill them, keeps what it read and returns
+// readSome's result (bytes read, 0, or -1 with errno set).
+template <typename ReadSome>
+ssize_t appendRead(std::vector<std::uint8_t>& into, std::size_t max, ReadSome readSome) {
+    const std::size_t old = into.size();
+    into.resize(old + max);
+    const ssize_t n = readSome(into.data() + old, max);
+    into.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    return n;
+}
 
 } // namespace vk::link

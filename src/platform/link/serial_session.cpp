@@ -69,9 +69,7 @@ protected:
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno != EAGAIN) return kErrorIo;
-            const auto w = waitWritable(fd_.get(), deadline);
-            if (w == WaitResult::TimedOut) return kErrorTimeout;
-            if (w == WaitResult::Failed) return kErrorIo;
+            if (const Status w = waitStatus(waitWritable(fd_.get(), deadline)); w < 0) return w;
         }
         return kSuccess;
     }
@@ -80,13 +78,10 @@ protected:
                         bool& end) override {
         end = false;
         for (;;) {
-            const auto w = waitReadable(fd_.get(), deadline);
-            if (w == WaitResult::TimedOut) return kErrorTimeout;
-            if (w == WaitResult::Failed) return kErrorIo;
-            const std::size_t old = into.size();
-            into.resize(old + max);
-            const ssize_t n = ::read(fd_.get(), into.data() + old, max);
-            into.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+            if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
+            const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
+                return ::read(fd_.get(), buffer, size);
+            });
             if (n > 0) return kSuccess;
             if (n == 0) return kErrorConnectionLost;
             if (errno != EAGAIN && errno != EINTR) return kErrorIo;

@@ -82,9 +82,7 @@ protected:
             if (errno == EINTR) continue;
             if (errno == EPIPE || errno == ECONNRESET) return kErrorConnectionLost;
             if (errno != EAGAIN) return kErrorIo;
-            const auto w = waitWritable(fd_.get(), deadline);
-            if (w == WaitResult::TimedOut) return kErrorTimeout;
-            if (w == WaitResult::Failed) return kErrorIo;
+            if (const Status w = waitStatus(waitWritable(fd_.get(), deadline)); w < 0) return w;
         }
         return kSuccess;
     }
@@ -93,13 +91,10 @@ protected:
                         bool& end) override {
         end = false;
         for (;;) {
-            const auto w = waitReadable(fd_.get(), deadline);
-            if (w == WaitResult::TimedOut) return kErrorTimeout;
-            if (w == WaitResult::Failed) return kErrorIo;
-            const std::size_t old = into.size();
-            into.resize(old + max);
-            const ssize_t n = ::recv(fd_.get(), into.data() + old, max, MSG_DONTWAIT);
-            into.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+            if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
+            const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
+                return ::recv(fd_.get(), buffer, size, MSG_DONTWAIT);
+            });
             if (n > 0 || (n == 0 && datagram_)) {
                 end = datagram_ || !inputWaiting(fd_.get());
                 return kSuccess;

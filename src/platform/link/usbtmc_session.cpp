@@ -59,10 +59,9 @@ protected:
                         bool& end) override {
         setDeviceTimeout(deadline);
         for (;;) {
-            const std::size_t old = into.size();
-            into.resize(old + max);
-            const ssize_t n = ::read(fd_.get(), into.data() + old, max);
-            into.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+            const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
+                return ::read(fd_.get(), buffer, size);
+            });
             if (n > 0) {
                 end = true;
                 return kSuccess;
