@@ -1,0 +1,43 @@
+#include "instrument/instrument_globals.h"
+
+namespace vk::instrument {
+
+InstrumentGlobals& instrumentGlobals() {
+    static InstrumentGlobals globals;
+    return globals;
+}
+
+void resetInstrumentGlobals() {
+    auto& g = instrumentGlobals();
+    if (g.session) g.session->close();
+    g = InstrumentGlobals{};
+}
+
+namespace DialCom {
+
+void set() {
+    if (auto* s = instrumentGlobals().session.get()) s->busy().acquire();
+}
+
+void clear() {
+    if (auto* s = instrumentGlobals().session.get()) s->busy().release();
+}
+
+bool isSet() {
+    const auto* s = instrumentGlobals().session.get();
+    return s && s->busy().isSet();
+}
+
+Guard::Guard() : session_(instrumentGlobals().session.get()), took_(false) {
+    if (!session_) return;
+    took_ = !session_->busy().heldByThisThread();
+    session_->busy().acquire();
+}
+
+Guard::~Guard() {
+    if (took_ && session_ == instrumentGlobals().session.get()) session_->busy().release();
+}
+
+} // namespace DialCom
+
+} // namespace vk::instrument
