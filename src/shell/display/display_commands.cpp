@@ -1,6 +1,6 @@
 #include "shell/display/display_commands.h"
 
-#include "shell/display/readouts.h"
+#include "shell/display/window_kinds.h"
 #include "shell/layout/window_rect.h"
 
 namespace vk::shell::display {
@@ -95,8 +95,7 @@ std::optional<int> xyRefusal(int kind, int openWindows, bool cursorOnPoint, int 
 }
 
 std::optional<int> functionRefusal(int kind, int openWindows, bool cursorOnPoint) {
-    if (kind == wk::XY || kind == wk::Persistence || kind == wk::Recorder || kind == wk::FftLinear ||
-        kind == wk::FftDb)
+    if (kind == wk::XY || kind == wk::Persistence || kind == wk::Recorder || wk::isFft(kind))
         return refusal::InvalidGraphType;
     if (openWindows >= layout::kMaxGraphWindows) return refusal::CannotOpenMoreWindows;
     if (!cursorOnPoint) return refusal::NoWaveform;

@@ -4,6 +4,7 @@
 #include "shell/display/display_texts.h"
 #include "shell/display/readouts.h"
 #include "shell/display/text_rules.h"
+#include "shell/display/window_kinds.h"
 
 namespace vk::shell::display {
 
@@ -13,13 +14,6 @@ namespace wk = window_kind;
 
 constexpr int kCouplingGround = 2;
 constexpr std::size_t kMarkLegend = 2; // after "1:"
-
-bool computedResult(int kind) {
-    return kind >= 2 && kind <= 17;
-}
-bool isFft(int kind) {
-    return kind == wk::FftLinear || kind == wk::FftDb;
-}
 
 } // namespace
 
@@ -65,7 +59,7 @@ std::string_view bandwidthSymbol(int bandwidthLimit) {
 }
 
 std::string legendScaleText(int kind, const files::TraceDescriptor& t) {
-    if (computedResult(kind)) return "Auto  ";
+    if (wk::isComputedResult(kind)) return "Auto  ";
     const double v = t.unitsPerDivision;
     if (v == 0) return "25 pixels";
     if (t.kindFlag == files::kind_flag::Current) return text::fmtFixed(v) + " A";
@@ -89,7 +83,7 @@ std::string legendTimeText(double s) {
 }
 
 bool hasLegendLine(int kind, const files::TraceDescriptor& t) {
-    if (isFft(kind)) return false;
+    if (wk::isFft(kind)) return false;
     return t.plotHandle != 0 || (kind == wk::XY && t.unitsPerDivision != 0);
 }
 
@@ -97,7 +91,7 @@ std::string legendLine(int kind, int slot, const files::TraceDescriptor& t, int 
     const std::string scale = legendScaleText(kind, t);
     const std::string time = legendTimeText(t.secondsPerDivision);
     std::string line;
-    if (computedResult(kind)) {
+    if (wk::isComputedResult(kind)) {
         line = "  " + scale + "    " + time;
     } else {
         if (kind == wk::XY)

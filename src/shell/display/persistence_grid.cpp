@@ -1,6 +1,6 @@
 #include "shell/display/persistence_grid.h"
 
-#include "shell/display/readouts.h"
+#include "shell/display/window_kinds.h"
 
 namespace vk::shell::display {
 

@@ -21,9 +21,6 @@ constexpr std::string_view kSquared = "\xC2\xB2"; // ²
 constexpr std::size_t kMarkCursor1 = 4;
 constexpr std::size_t kMarkDelta = 5;
 
-bool isFft(int kind) {
-    return kind == wk::FftLinear || kind == wk::FftDb;
-}
 bool sampleIndexAxis(const TraceDescriptor& t) {
     return t.secondsPerDivision == files::kSampleIndexAxis;
 }
@@ -62,7 +59,7 @@ std::string label(std::string_view name, bool twoBlanks) {
 std::string cursorX(const Selection& s, double x, int i) {
     const int kind = s.window.kind;
     if (sampleIndexAxis(s.trace)) return "X = " + text::fmtIntBlankPad(truncInt(x), 7);
-    if (isFft(kind)) return units::FormatHertz("X = ", x);
+    if (wk::isFft(kind)) return units::FormatHertz("X = ", x);
     if (kind == wk::XY) return units::FormatVolt("X =  ", x * s.xTrace.gain - s.xTrace.offset, s.xTrace.unit);
     if (kind == wk::Persistence) return units::FormatSeconde("X = ", x * s.trace.secondsPerDivision / 100);
     if (kind != wk::Recorder) return units::FormatSeconde("X = ", s.trace.secondsPerPoint * i);
@@ -74,7 +71,7 @@ std::string cursorX(const Selection& s, double x, int i) {
 Value deltaX(const Selection& s, std::string_view name, double x) {
     const int kind = s.window.kind;
     if (sampleIndexAxis(s.trace)) return {label(name, false) + text::fmtFixedWidth(x, 0, 7), x};
-    if (isFft(kind)) return {units::FormatHertz(label(name, false), x), x};
+    if (wk::isFft(kind)) return {units::FormatHertz(label(name, false), x), x};
     if (kind == wk::XY) {
         const double v = x * s.xTrace.gain - s.xTrace.offset;
         return {units::FormatVolt(label(name, true), v, s.xTrace.unit), v};
@@ -155,7 +152,7 @@ void deltaReadouts(const Selection& s, const ReadoutCursors& c, Readouts& out) {
         out[InvDX] = ReadoutText{};
     } else if (xy) {
         dxText = units::FormatVolt("dX =  ", dx, s.xTrace.unit);
-    } else if (isFft(kind)) {
+    } else if (wk::isFft(kind)) {
         dxText = units::FormatHertz("dX = ", dx);
     } else if (kind != wk::Recorder) {
         dxText = units::FormatSeconde("dX = ", dx);

@@ -7,6 +7,7 @@
 // to what fits a 40-byte read-out buffer.
 #include "files/trace_model.h"
 #include "shell/display/recorder_readouts.h"
+#include "shell/display/window_kinds.h"
 
 #include <array>
 #include <optional>
@@ -14,19 +15,6 @@
 #include <string>
 
 namespace vk::shell::display {
-
-// Window kinds that the read-outs tell apart.
-namespace window_kind {
-inline constexpr int Traces = 0;
-inline constexpr int XY = 1;
-inline constexpr int Product = 4;
-inline constexpr int Quotient = 5;
-inline constexpr int AveragePower = 12;
-inline constexpr int Persistence = 18;
-inline constexpr int Recorder = 19;
-inline constexpr int FftLinear = 20;
-inline constexpr int FftDb = 21;
-} // namespace window_kind
 
 // The order of readoutText in the window record, and of the read-out tops (coordo).
 enum Readout { X = 0, Y, X1, X2, DX, Y1, Y2, DY, InvDX, ReadoutCount };

@@ -1,16 +1,11 @@
 #include "shell/display/zoom_delta.h"
 
 #include "shell/display/readouts.h"
+#include "shell/display/window_kinds.h"
 
 #include <cmath>
 
 namespace vk::shell::display {
-
-namespace {
-bool isFft(int kind) {
-    return kind == window_kind::FftLinear || kind == window_kind::FftDb;
-}
-} // namespace
 
 int firstOccupiedPointCount(const files::WindowTraces& traces) {
     for (const auto& t : traces)
@@ -24,7 +19,7 @@ std::optional<ZoomPlan> zoomCommand(int kind, double zoom, bool zoomIn, double a
     if (!next || !std::isfinite(*next) || *next <= 0 || !std::isfinite(axisMin)) return std::nullopt;
     const int points = firstOccupiedPointCount(traces);
     const double step = traces[0].descriptor.secondsPerPoint;
-    if (isFft(kind) && (points <= 0 || step == 0 || !std::isfinite(step))) return std::nullopt;
+    if (window_kind::isFft(kind) && (points <= 0 || step == 0 || !std::isfinite(step))) return std::nullopt;
     const auto scroll = layout::zoomedScroll(kind, *next, axisMin, points, step);
     if (scroll.pageSize <= 0) return std::nullopt;
     return ZoomPlan{*next, scroll};
