@@ -1,5 +1,6 @@
 #include "shell/text/catalogue.h"
 
+#include "shell/display/display_texts.h"
 #include "shell/errors/error_messages.h"
 #include "shell/text/local_text.h"
 #include "shell/text/shell_texts.h"
@@ -83,6 +84,7 @@ std::vector<CatalogueTable> build() {
     for (const LocalText* t : tx::graphContextMenu)
         menu.rows.push_back(row(*t));
     all.push_back(std::move(menu));
+    all.push_back(textMajor("stripHeadings", tx::stripHeadings));
     return all;
 }
 
