@@ -165,7 +165,10 @@ void BootSession::handleText(int slotIndex, const std::string& text, std::vector
     if (actions.startOk && !sending) answerStartOk(slotIndex);
     if (sending) {
         lastAnswerMs_ = nowMs();
-        if (actions.state) setState(static_cast<FlashState>(*actions.state));
+        // The phases only move forward, one step at a time, so that each one is shown.
+        if (actions.state)
+            for (int next = razFlash_.load() + 1; next <= *actions.state; ++next)
+                setState(static_cast<FlashState>(next));
     }
     if (actions.error) {
         envoiActif_ = false;

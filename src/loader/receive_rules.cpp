@@ -68,14 +68,15 @@ ReceiveActions classifyText(std::string_view text, int image) {
         }
     }
     if (info && info->elf) {
+        // Answers that arrive together in one text all count: the furthest phase wins.
         if (contains(text, "START OK"))
             actions.startOk = true;
-        else if (contains(text, "FILE OK"))
-            actions.state = 1;
-        else if (contains(text, "ERASE OK"))
-            actions.state = 2;
         else if (contains(text, "WRITE OK"))
             actions.state = 3;
+        else if (contains(text, "ERASE OK"))
+            actions.state = 2;
+        else if (contains(text, "FILE OK"))
+            actions.state = 1;
     }
     if (!contains(text, "erasing")) {
         actions.error = contains(text, "ERROR");
