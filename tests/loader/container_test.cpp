@@ -12,29 +12,34 @@ namespace fs = std::filesystem;
 
 using test::TempDir;
 
-const std::string k23 = "1.07 1000 1001 2.11 1002 1003 2.24 1004 1005 3.05 1006 1.09 1007 3.24 1008 4.24 1009 "
-                        "2.24 1010 1.05 1011 5.26 1012";
+const std::string k23 =
+    "1.07 1000 1001 2.11 1002 1003 2.24 1004 1005 3.05 1006 1.09 1007 3.24 1008 4.24 1009 "
+    "2.24 1010 1.05 1011 5.26 1012";
 
 void checkHeaderRules() {
     auto header = parseContainerHeader(k23);
     ASSERT_TRUE(header);
     // Versions and sizes in the line's own order, read with a point whatever the locale says.
     const std::array<double, 10> versions{1.07, 2.11, 2.24, 3.05, 1.09, 3.24, 4.24, 2.24, 1.05, 5.26};
-    for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(header->vers[i], versions[i]) << i;
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(header->taille[i], 1000 + i) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(header->vers[i], versions[i]) << i;
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(header->taille[i], 1000 + i) << i;
 
-    EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.rfind(' '))));       // 22 values
-    EXPECT_FALSE(parseContainerHeader(k23 + " 7"));                          // 24 values
-    EXPECT_TRUE(parseContainerHeader(" \t" + k23 + " \r"));                  // blanks and a CR
-    EXPECT_FALSE(parseContainerHeader("1,07" + k23.substr(4)));              // a comma is not a point
+    EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.rfind(' '))));         // 22 values
+    EXPECT_FALSE(parseContainerHeader(k23 + " 7"));                            // 24 values
+    EXPECT_TRUE(parseContainerHeader(" \t" + k23 + " \r"));                    // blanks and a CR
+    EXPECT_FALSE(parseContainerHeader("1,07" + k23.substr(4)));                // a comma is not a point
     EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.size() - 4) + "-12")); // negative size
-    EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.size() - 4) + "1.5"));  // size not an integer
+    EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.size() - 4) + "1.5")); // size not an integer
     EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.size() - 4) + "99999999999")); // too large
     EXPECT_FALSE(parseContainerHeader("nan" + k23.substr(4)));
     EXPECT_FALSE(parseContainerHeader("inf" + k23.substr(4)));
 }
 
-TEST(ContainerHeader, ExactlyTwentyThreeValues) { checkHeaderRules(); }
+TEST(ContainerHeader, ExactlyTwentyThreeValues) {
+    checkHeaderRules();
+}
 
 TEST(ContainerHeader, SameUnderACommaLocale) {
     test::CommaLocale comma;
@@ -59,8 +64,10 @@ TEST(ContainerHeader, ReadFromFile) {
 TEST(ContainerExtraction, ImagesAreTheSlicesOfTheContainer) {
     TempDir dir;
     auto spec = test::smallContainer();
-    spec.images[3] = "";                         // an empty image is a valid slice
-    spec.images[11] = std::string("\x7f" "ELF\0\r\n\x11\x13", 9); // binary bytes pass untouched
+    spec.images[3] = ""; // an empty image is a valid slice
+    spec.images[11] = std::string("\x7f"
+                                  "ELF\0\r\n\x11\x13",
+                                  9); // binary bytes pass untouched
     spec.images[0] = test::hexImage(5);
     test::writeFile(dir / "vers.dv", test::containerBytes(spec) + "trailing bytes are ignored");
     auto read = readContainerHeader(dir / "vers.dv");
@@ -72,7 +79,8 @@ TEST(ContainerExtraction, ImagesAreTheSlicesOfTheContainer) {
     EXPECT_EQ(images->path(6).filename(), "dv9_3.05.hex");
     EXPECT_EQ(images->path(11).filename(), "kt7_1.05.elf");
     EXPECT_EQ(images->path(12).filename(), "kt4bus_5.26.hex");
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(test::readFile(images->path(i)), spec.images[i]) << i;
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(test::readFile(images->path(i)), spec.images[i]) << i;
 
     const auto kept = images->path(4);
     images.reset();

@@ -16,8 +16,8 @@ namespace vk::loader::test {
 struct FakeLine {
     std::mutex mutex;
     std::condition_variable arrived;
-    std::string incoming;            // bytes the loader will read
-    std::vector<std::string> writes; // one entry per write call
+    std::string incoming;                            // bytes the loader will read
+    std::vector<std::string> writes;                 // one entry per write call
     std::vector<std::chrono::milliseconds> timeouts; // the time-out of each write
     bool open = false;
     int opens = 0;
@@ -91,7 +91,8 @@ public:
         return line;
     }
     PortOpener opener() {
-        return [this](const PortCandidate& c, const PortSettings& s, std::string& error) -> std::unique_ptr<SerialPort> {
+        return [this](const PortCandidate& c, const PortSettings& s,
+                      std::string& error) -> std::unique_ptr<SerialPort> {
             auto it = lines_.find(c.path);
             if (it == lines_.end()) {
                 error = "no such port";

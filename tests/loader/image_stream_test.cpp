@@ -9,12 +9,14 @@
 namespace vk::loader {
 namespace {
 
-std::vector<std::pair<std::string, std::uint64_t>> readAll(const std::string& text, HexLineReader::Status& last) {
+std::vector<std::pair<std::string, std::uint64_t>> readAll(const std::string& text,
+                                                           HexLineReader::Status& last) {
     std::istringstream in(text);
     HexLineReader reader(in);
     std::vector<std::pair<std::string, std::uint64_t>> out;
     HexLine line;
-    while ((last = reader.next(line)) == HexLineReader::Status::Line) out.emplace_back(line.text, line.consumed);
+    while ((last = reader.next(line)) == HexLineReader::Status::Line)
+        out.emplace_back(line.text, line.consumed);
     return out;
 }
 
@@ -51,9 +53,12 @@ TEST(ElfImage, ChecksumHandshakeAndBlocks) {
 TEST(ImageTable, SpeedsPromptsAndInstructions) {
     const std::array<int, 13> speeds{115200, 115200, 115200, 115200, 115200, 115200, 921600,
                                      115200, 115200, 460800, 115200, 57600,  460800};
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(linkSpeed(i), speeds[i]) << i;
-    for (int i : {6, 9, 11, 12}) EXPECT_EQ(linkPrompt(i), TextId::BranchUSB) << i;
-    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 10}) EXPECT_EQ(linkPrompt(i), TextId::BranchSerie) << i;
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(linkSpeed(i), speeds[i]) << i;
+    for (int i : {6, 9, 11, 12})
+        EXPECT_EQ(linkPrompt(i), TextId::BranchUSB) << i;
+    for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 10})
+        EXPECT_EQ(linkPrompt(i), TextId::BranchSerie) << i;
 
     EXPECT_EQ(instructionLayout(6).second, TextId::Instruc);
     EXPECT_EQ(instructionLayout(6).photoLeft, 211);

@@ -72,21 +72,24 @@ std::string headerLine(const ContainerSpec& spec) {
     auto s = [&](int i) { return spec.images[static_cast<std::size_t>(i)].size(); };
     // version 0, sizes 0 and 1, version 1, sizes 2 and 3, version 2, sizes 4 and 5, then one version
     // and one size for each of images 6 to 12.
-    std::string line = fmt::format("{:.2f} {} {} {:.2f} {} {} {:.2f} {} {}", v[0], s(0), s(1), v[1], s(2), s(3),
-                                   v[2], s(4), s(5));
-    for (int i = 6; i < 13; ++i) line += fmt::format(" {:.2f} {}", v[static_cast<std::size_t>(i - 3)], s(i));
+    std::string line = fmt::format("{:.2f} {} {} {:.2f} {} {} {:.2f} {} {}", v[0], s(0), s(1), v[1], s(2),
+                                   s(3), v[2], s(4), s(5));
+    for (int i = 6; i < 13; ++i)
+        line += fmt::format(" {:.2f} {}", v[static_cast<std::size_t>(i - 3)], s(i));
     return line;
 }
 
 std::string containerBytes(const ContainerSpec& spec) {
     std::string out = headerLine(spec) + "\n";
-    for (const auto& image : spec.images) out += image;
+    for (const auto& image : spec.images)
+        out += image;
     return out;
 }
 
 ContainerSpec smallContainer() {
     ContainerSpec spec;
-    for (int i = 0; i < 13; ++i) spec.images[static_cast<std::size_t>(i)] = std::string(100 + i, static_cast<char>(i));
+    for (int i = 0; i < 13; ++i)
+        spec.images[static_cast<std::size_t>(i)] = std::string(100 + i, static_cast<char>(i));
     return spec;
 }
 
@@ -137,7 +140,8 @@ std::vector<std::string> EventRecorder::messages(int langue) const {
 
 int EventRecorder::count(LoaderEvent::Kind kind) const {
     int n = 0;
-    for (const auto& e : events()) n += e.kind == kind;
+    for (const auto& e : events())
+        n += e.kind == kind;
     return n;
 }
 

@@ -58,12 +58,15 @@ TEST(ReceiveRules, Table) {
         {"ERROR erasing\r", 11, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(actionLetters(classifyText(c.text, c.image)), c.expected) << c.text << " / image " << c.image;
+        EXPECT_EQ(actionLetters(classifyText(c.text, c.image)), c.expected)
+            << c.text << " / image " << c.image;
 }
 
 TEST(TextCollector, CarriageReturnMakesATextOfAtMostAThousandBytes) {
     TextCollector c;
-    auto feed = [&](const std::string& s) { c.feed({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}); };
+    auto feed = [&](const std::string& s) {
+        c.feed({reinterpret_cast<const std::uint8_t*>(s.data()), s.size()});
+    };
     feed(std::string("Plea\0se", 7));
     EXPECT_FALSE(c.ready());
     feed(" send file\r\n");

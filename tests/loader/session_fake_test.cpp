@@ -21,17 +21,21 @@ using test::FakePorts;
 using test::TempDir;
 using Kind = LoaderEvent::Kind;
 
-bool isKind(const LoaderEvent& e, Kind k) { return e.kind == k; }
+bool isKind(const LoaderEvent& e, Kind k) {
+    return e.kind == k;
+}
 
 std::string joinedLines(const std::string& image) {
     std::string out;
-    for (const auto& line : test::lines(image)) out += line + "\n";
+    for (const auto& line : test::lines(image))
+        out += line + "\n";
     return out;
 }
 
 std::string concat(const std::vector<std::string>& parts, std::size_t from = 0) {
     std::string out;
-    for (std::size_t i = from; i < parts.size(); ++i) out += parts[i];
+    for (std::size_t i = from; i < parts.size(); ++i)
+        out += parts[i];
     return out;
 }
 
@@ -55,12 +59,15 @@ struct Rig {
     void start(SessionConfig c, const std::vector<std::string>& paths) {
         session = std::make_unique<BootSession>(std::move(c), events.sink());
         std::vector<PortCandidate> candidates;
-        for (const auto& p : paths) candidates.push_back({p.substr(p.rfind('/') + 1), p});
+        for (const auto& p : paths)
+            candidates.push_back({p.substr(p.rfind('/') + 1), p});
         auto opened = session->openPorts(candidates);
         ASSERT_EQ(opened.size(), paths.size());
     }
     bool bootOn(const std::string& name) {
-        return events.waitFor([&](const LoaderEvent& e) { return e.kind == Kind::BootOn && e.text.find(name) != std::string::npos; });
+        return events.waitFor([&](const LoaderEvent& e) {
+            return e.kind == Kind::BootOn && e.text.find(name) != std::string::npos;
+        });
     }
 };
 
@@ -156,7 +163,8 @@ void elfTransfer(std::size_t size, std::uint8_t fill, const std::string& handsha
     ASSERT_TRUE(rig.events.waitFinished());
     auto writes = a->writesCopy();
     std::vector<std::size_t> sizes;
-    for (std::size_t i = 2; i < writes.size(); ++i) sizes.push_back(writes[i].size());
+    for (std::size_t i = 2; i < writes.size(); ++i)
+        sizes.push_back(writes[i].size());
     EXPECT_EQ(sizes, blocks);
     EXPECT_EQ(concat(writes, 2), image);
     EXPECT_EQ(rig.session->snapshot().outcome, Outcome::Success);
@@ -194,7 +202,8 @@ TEST(BootSessionFake, ElfWithoutAnAnswerAfterTheDataFails) {
 TEST(BootSessionFake, IntelHexPhasesFollowTheByteCount) {
     std::string image = "0123456789ABC\r\n"; // 15 bytes: 15 + 1933 * 45 = 87,000
     const std::string record = ":10000000000102030405060708090A0B0C0D0E0F78\r\n"; // 45 bytes
-    for (int i = 0; i < 2100; ++i) image += record;
+    for (int i = 0; i < 2100; ++i)
+        image += record;
     Rig rig;
     auto a = rig.ports.add("/dev/a");
     std::vector<std::pair<int, std::size_t>> phaseAt; // state, writes done when it was reported
@@ -280,7 +289,8 @@ TEST(BootSessionFake, SecondTransferStartsClean) {
         ASSERT_EQ(state.session->confirm(), ConfirmResult::Sending);
         ASSERT_TRUE(events.waitFinished());
         auto progress = events.events();
-        auto first = std::find_if(progress.begin(), progress.end(), [](auto& e) { return isKind(e, Kind::Progress); });
+        auto first =
+            std::find_if(progress.begin(), progress.end(), [](auto& e) { return isKind(e, Kind::Progress); });
         ASSERT_NE(first, progress.end());
         EXPECT_LT(first->value, 10) << run;
         EXPECT_EQ(state.session->snapshot().outcome, Outcome::Success) << run;

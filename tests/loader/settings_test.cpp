@@ -21,9 +21,9 @@ struct CodeCase {
 // loader.ini says ring 2, display type 0, German; the command line wins for codes 0 to 12 only.
 TEST(LoaderCommandLine, CodeTableOverLoaderIni) {
     const std::vector<CodeCase> cases{
-        {{"0"}, 0, 0},   {{"1"}, 0, 1},   {{"2"}, 1, 0},   {{"3"}, 1, 1},  {{"4"}, 4, 0},
-        {{"5"}, 4, 1},   {{"6"}, 3, 1},   {{"7"}, 7, 1},   {{"8"}, 5, 1},  {{"9"}, 6, 1},
-        {{"10"}, 10, 1}, {{"11"}, 11, 1}, {{"12"}, 12, 1}, {{"13"}, 2, 0}, {{}, 2, 0},
+        {{"0"}, 0, 0},   {{"1"}, 0, 1},   {{"2"}, 1, 0},   {{"3"}, 1, 1},   {{"4"}, 4, 0},
+        {{"5"}, 4, 1},   {{"6"}, 3, 1},   {{"7"}, 7, 1},   {{"8"}, 5, 1},   {{"9"}, 6, 1},
+        {{"10"}, 10, 1}, {{"11"}, 11, 1}, {{"12"}, 12, 1}, {{"13"}, 2, 0},  {{}, 2, 0},
         {{"-1"}, 2, 0},  {{"7x"}, 2, 0},  {{"abc"}, 2, 0}, {{" 9 "}, 6, 1},
     };
     TempDir dir;
@@ -103,7 +103,8 @@ TEST(LoaderStartup, IniCommandLineAndContainer) {
 
     EXPECT_EQ(loaderStartup(state, {}, 13, dir / "loader.ini", dir / "none.dv").error, TextId::FichierDV);
     writeFile(dir / "bad.dv", "1.0 2 3\n");
-    EXPECT_EQ(loaderStartup(state, {}, 13, dir / "loader.ini", dir / "bad.dv").error, TextId::MauvaisFichierDV);
+    EXPECT_EQ(loaderStartup(state, {}, 13, dir / "loader.ini", dir / "bad.dv").error,
+              TextId::MauvaisFichierDV);
 }
 
 TEST(ModelRing, ValuesFollowTheImageAndCommandTables) {
@@ -124,9 +125,9 @@ TEST(ModelRing, SwitchDurationAndPhoto) {
         std::string duration;
     };
     const std::vector<Case> cases{
-        {0, true, "Duration : 4-5 min."},  {1, true, "Duration : 25-30 min."},
-        {4, true, "Duration : 25-30 min."}, {3, false, "Duration : 8-10 min."},
-        {6, false, "Duration : 14-15 min."}, {12, false, "Duration : 14-15 min."},
+        {0, true, "Duration : 4-5 min."},     {1, true, "Duration : 25-30 min."},
+        {4, true, "Duration : 25-30 min."},   {3, false, "Duration : 8-10 min."},
+        {6, false, "Duration : 14-15 min."},  {12, false, "Duration : 14-15 min."},
         {11, false, "Duration : 25-30 min."}, {7, false, "Duration : 25-30 min."},
     };
     for (const auto& c : cases) {

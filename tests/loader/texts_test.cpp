@@ -2,17 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "loader/image_table.h"
-#include "loader/loader_texts.h"
 #include "loader/loader_settings.h"
+#include "loader/loader_texts.h"
 #include "loader/progress_display.h"
 
 namespace vk::loader {
 namespace {
 
 TEST(LoaderTexts, EnglishTextsAsShipped) {
-    EXPECT_EQ(text(TextId::MauvaisFichierDV, 1), "Incorrect file VERS.DV.\n\nFile invalid. Download update on support site.");
-    EXPECT_EQ(text(TextId::BranchUSB, 1), "Connect USB cable between PC and oscilloscope.\nUSB drivers are available in "
-                                          "directory 'Trelbury\\DriverUSB'.\n\nThen press OK to continue.");
+    EXPECT_EQ(text(TextId::MauvaisFichierDV, 1),
+              "Incorrect file VERS.DV.\n\nFile invalid. Download update on support site.");
+    EXPECT_EQ(text(TextId::BranchUSB, 1),
+              "Connect USB cable between PC and oscilloscope.\nUSB drivers are available in "
+              "directory 'Trelbury\\DriverUSB'.\n\nThen press OK to continue.");
     EXPECT_EQ(text(TextId::ErreurTransfert, 1), "\nTransfer interrupted ...\n");
     EXPECT_EQ(text(TextId::Quitter, 1), "__Quit");
     EXPECT_EQ(windowTitle(), "Loader for KORVAL oscilloscopes v3.1");
@@ -41,7 +43,8 @@ TEST(ProgressDisplay, TimerReadOuts) {
     auto first = ticker.tick(10240);
     EXPECT_EQ(first.elapsed, "00:01");
     EXPECT_DOUBLE_EQ(first.kilobytesPerSecond, 10.0);
-    for (int i = 0; i < 63; ++i) ticker.tick(1048576);
+    for (int i = 0; i < 63; ++i)
+        ticker.tick(1048576);
     auto later = ticker.tick(2 * 1048576);
     EXPECT_EQ(later.elapsed, "01:05");
     EXPECT_DOUBLE_EQ(later.kilobytesPerSecond, 1024.0);
