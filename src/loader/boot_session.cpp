@@ -191,12 +191,14 @@ void BootSession::answerStartOk(int slotIndex) {
 
 ConfirmResult BootSession::confirm() {
     std::unique_lock lock(portsMutex_);
-    if (sending_ || released_) return ConfirmResult::NoPort;
+    if (sending_ || released_) return ConfirmResult::NoPort; // already sending, or over
     const int kept = portCom_.load();
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (static_cast<int>(i) != kept) slots_[i].port.reset();
     if (kept < 0 || !slots_[static_cast<std::size_t>(kept)].port) {
         portCom_ = -1;
+        lock.unlock();
+        release(false, Outcome::NotStarted); // nothing left open: the reader ends too
         return ConfirmResult::NoPort;
     }
     if (!chargeScope_) return ConfirmResult::NoBanner;
@@ -336,7 +338,14 @@ void BootSession::showTransferError() {
 
 void BootSession::release(bool drain, Outcome outcome) {
     if (released_.exchange(true)) return;
-    if (drain && !shuttingDown_) vk::clock::current().sleep(config_.drainWait);
+    bool portKept = false;
+    {
+        std::lock_guard lock(portsMutex_);
+        const int kept = portCom_.load() >= 0 ? portCom_.load() : sendSlot_;
+        portKept = kept >= 0 && slots_[static_cast<std::size_t>(kept)].port;
+    }
+    // Last answers may still be on their way: the reader goes on collecting meanwhile.
+    if (drain && portKept && !shuttingDown_) vk::clock::current().sleep(config_.drainWait);
     if (reader_.joinable()) {
         reader_.request_stop();
         reader_.join();

@@ -44,7 +44,7 @@ struct PortOpenResult {
 
 enum class ConfirmResult {
     Sending,             // the sender runs
-    NoPort,              // no banner on any port: pop-up ErreurCOM; every port is closed
+    NoPort,              // no banner on any port: pop-up ErreurCOM; every port is closed, the session is over
     NoBanner,            // pop-up ErreurBoot, then stop()
     HandshakeIncomplete, // .elf image before its handshake completed: pop-up ErreurBoot, then stop()
     ImageUnreadable,     // pop-up MauvaisFichierDV, then stop()

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 
 namespace vk::loader::test {
 
@@ -54,17 +53,12 @@ fs::path localeFolder() {
 
 CommaLocale::CommaLocale() {
     ::setenv("LOCPATH", localeFolder().c_str(), 1);
-    if (std::setlocale(LC_ALL, "xx_XX")) {
-        try {
-            std::locale::global(std::locale("xx_XX"));
-        } catch (...) {
-        }
-        active_ = std::strtod("1.25", nullptr) == 1.0;
-    }
+    // The C library's locale is the one that turns sscanf and strtod; Qt sets it from the
+    // environment at start-up.
+    if (std::setlocale(LC_ALL, "xx_XX")) active_ = std::strtod("1.25", nullptr) == 1.0;
 }
 
 CommaLocale::~CommaLocale() {
-    std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
     ::unsetenv("LOCPATH");
 }

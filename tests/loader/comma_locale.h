@@ -1,5 +1,5 @@
 #pragma once
-// Runs a block of a test under a locale whose decimal separator is a comma (built once with
+// Runs a block of a test under a C library locale whose decimal separator is a comma (built once with
 // localedef into the build folder), then puts the "C" locale back.
 #include <string>
 

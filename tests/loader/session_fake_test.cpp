@@ -224,13 +224,13 @@ TEST(BootSessionFake, IntelHexPhasesFollowTheByteCount) {
     EXPECT_EQ(phaseAt[0], std::make_pair(1, std::size_t{1935}));
     EXPECT_EQ(phaseAt[1], std::make_pair(2, std::size_t{2046}));
     EXPECT_EQ(phaseAt[2].first, 3);
+    EXPECT_EQ(rig.session->snapshot().outcome, Outcome::Success);
     std::lock_guard lock(a->mutex);
     EXPECT_EQ(a->writes[0], "0123456789ABC\n");
     EXPECT_EQ(a->timeouts[1934], 1000ms);
     EXPECT_EQ(a->timeouts[1935], 100000ms);
     EXPECT_EQ(a->timeouts[2045], 100000ms);
     EXPECT_EQ(a->timeouts[2046], 3000ms);
-    EXPECT_EQ(rig.session->snapshot().outcome, Outcome::Success);
 }
 
 // A late ERROR, caught by the final drain, makes the transfer a failure; the drain waits 2 s on
@@ -295,6 +295,7 @@ TEST(BootSessionFake, SecondTransferStartsClean) {
         EXPECT_LT(first->value, 10) << run;
         EXPECT_EQ(state.session->snapshot().outcome, Outcome::Success) << run;
         EXPECT_EQ(state.session->snapshot().bytesSent, spec.images[2].size());
+        state.session.reset(); // its threads end before the recorder goes
     }
     EXPECT_EQ(concat(a->writesCopy()), joinedLines(spec.images[2]) + joinedLines(spec.images[2]));
     const auto extracted = state.fileCode.path(2);
@@ -315,6 +316,31 @@ TEST(BootSessionFake, StartRefusesAnEmptyOrMissingImage) {
     EXPECT_FALSE(fs::exists(dir / "dv8-M_1.07.hex"));
     fs::remove(dir / "vers.dv");
     EXPECT_EQ(prepareStart(state, 0, 0, dir / "vers.dv", dir.path()).error, TextId::MauvaisFichierDV);
+}
+
+// A refused confirmation leaves the port kept until Stop releases it; Stop then ends the
+// session without a transfer.
+TEST(BootSessionFake, RefusedConfirmationThenStop) {
+    Rig rig;
+    auto a = rig.ports.add("/dev/a");
+    auto config = rig.config(0, test::hexImage(5));
+    rig.start(config, {"/dev/a"});
+    a->push("Please send file\r\n");
+    ASSERT_TRUE(rig.bootOn("a"));
+    test::writeFile(config.imagePath, "changed since Start"); // no longer the container's image
+    EXPECT_EQ(rig.session->confirm(), ConfirmResult::ImageUnreadable);
+    EXPECT_EQ(confirmMessage(ConfirmResult::ImageUnreadable), TextId::MauvaisFichierDV);
+    EXPECT_TRUE(rig.session->portInUse());
+    EXPECT_TRUE(a->isOpen());
+
+    rig.session->stop();
+    EXPECT_FALSE(rig.session->portInUse());
+    EXPECT_FALSE(a->isOpen());
+    auto events = rig.events.events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, Kind::Finished);
+    EXPECT_EQ(events.back().outcome, Outcome::NotStarted);
+    EXPECT_TRUE(a->writesCopy().empty());
 }
 
 } // namespace
