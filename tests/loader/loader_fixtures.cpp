@@ -66,6 +66,13 @@ std::vector<std::string> lines(const std::string& image) {
     return out;
 }
 
+std::string sentLines(const std::string& image) {
+    std::string out;
+    for (const auto& line : lines(image))
+        out += line + "\n";
+    return out;
+}
+
 std::string headerLine(const ContainerSpec& spec) {
     if (!spec.headerOverride.empty()) return spec.headerOverride;
     const auto& v = spec.vers;

@@ -37,6 +37,8 @@ std::string readFile(const fs::path& path);
 std::string hexImage(std::size_t records, bool lfOnly = false, unsigned seed = 1);
 // Its lines without their ends.
 std::vector<std::string> lines(const std::string& image);
+// What the boot loader receives for an image: each line ended by LF alone.
+std::string sentLines(const std::string& image);
 
 // A container: the first line from the versions and sizes, then the images back to back.
 struct ContainerSpec {

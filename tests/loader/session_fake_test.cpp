@@ -25,13 +25,6 @@ bool isKind(const LoaderEvent& e, Kind k) {
     return e.kind == k;
 }
 
-std::string joinedLines(const std::string& image) {
-    std::string out;
-    for (const auto& line : test::lines(image))
-        out += line + "\n";
-    return out;
-}
-
 std::string concat(const std::vector<std::string>& parts, std::size_t from = 0) {
     std::string out;
     for (std::size_t i = from; i < parts.size(); ++i)
@@ -91,7 +84,7 @@ TEST(BootSessionFake, LastBannerWinsAndTheOtherPortsCloseAtConfirm) {
     ASSERT_EQ(rig.session->confirm(), ConfirmResult::Sending);
     EXPECT_FALSE(a->isOpen());
     ASSERT_TRUE(rig.events.waitFinished());
-    EXPECT_EQ(concat(b->writesCopy()), joinedLines(image));
+    EXPECT_EQ(concat(b->writesCopy()), test::sentLines(image));
     EXPECT_TRUE(a->writesCopy().empty());
     auto snap = rig.session->snapshot();
     EXPECT_EQ(snap.outcome, Outcome::Success);
@@ -297,7 +290,7 @@ TEST(BootSessionFake, SecondTransferStartsClean) {
         EXPECT_EQ(state.session->snapshot().bytesSent, spec.images[2].size());
         state.session.reset(); // its threads end before the recorder goes
     }
-    EXPECT_EQ(concat(a->writesCopy()), joinedLines(spec.images[2]) + joinedLines(spec.images[2]));
+    EXPECT_EQ(concat(a->writesCopy()), test::sentLines(spec.images[2]) + test::sentLines(spec.images[2]));
     const auto extracted = state.fileCode.path(2);
     EXPECT_TRUE(fs::exists(extracted));
     ASSERT_TRUE(loaderExit(state, {1, 0, 3}, dir / "loader.ini"));

@@ -14,13 +14,6 @@ using test::EventRecorder;
 using test::SimRig;
 using Kind = LoaderEvent::Kind;
 
-std::string joinedLines(const std::string& image) {
-    std::string out;
-    for (const auto& line : test::lines(image))
-        out += line + "\n";
-    return out;
-}
-
 bool has(const std::vector<std::string>& all, const std::string& s) {
     return std::find(all.begin(), all.end(), s) != all.end();
 }
@@ -60,20 +53,24 @@ struct SimSession {
         return out;
     }
     std::optional<Outcome> outcome() const { return session->snapshot().outcome; }
+    // Banner, OK, the whole transfer, then the simulator ends.
+    void runTransfer() {
+        ASSERT_TRUE(sim.ready());
+        ASSERT_TRUE(listen().at(0).opened);
+        ASSERT_TRUE(bootOn());
+        ASSERT_EQ(session->confirm(), ConfirmResult::Sending);
+        ASSERT_TRUE(events.waitFinished(std::chrono::seconds(10)));
+    }
 };
 
 TEST(BootSessionSim, WholeIntelHexTransfer) {
     const auto image = test::hexImage(2200); // 99,013 bytes: past both phase thresholds of image 4
     SimSession s({"--kind", "hex", "--chatter"}, 4, image);
-    ASSERT_TRUE(s.sim.ready());
-    ASSERT_TRUE(s.listen().at(0).opened);
-    ASSERT_TRUE(s.bootOn());
-    ASSERT_EQ(s.session->confirm(), ConfirmResult::Sending);
-    ASSERT_TRUE(s.events.waitFinished(10s));
+    ASSERT_NO_FATAL_FAILURE(s.runTransfer());
     EXPECT_FALSE(s.sim.waitLine("LINES 2201").empty());
     s.sim.quit();
 
-    EXPECT_EQ(s.sim.received(), joinedLines(image));
+    EXPECT_EQ(s.sim.received(), test::sentLines(image));
     EXPECT_EQ(s.outcome(), Outcome::Success);
     EXPECT_EQ(s.phases(), (std::vector<int>{1, 2, 3}));
     auto messages = s.events.messages();
@@ -88,11 +85,7 @@ TEST(BootSessionSim, WholeIntelHexTransfer) {
 TEST(BootSessionSim, ErrorMidStreamInterruptsTheTransfer) {
     const auto image = test::hexImage(2200);
     SimSession s({"--kind", "hex", "--error-after-lines", "100"}, 0, image);
-    ASSERT_TRUE(s.sim.ready());
-    s.listen();
-    ASSERT_TRUE(s.bootOn());
-    ASSERT_EQ(s.session->confirm(), ConfirmResult::Sending);
-    ASSERT_TRUE(s.events.waitFinished(10s));
+    ASSERT_NO_FATAL_FAILURE(s.runTransfer());
     s.sim.quit();
 
     EXPECT_EQ(s.outcome(), Outcome::Interrupted);
@@ -107,15 +100,11 @@ TEST(BootSessionSim, ErrorMidStreamInterruptsTheTransfer) {
 TEST(BootSessionSim, LateErrorIsAFailure) {
     const auto image = test::hexImage(50);
     SimSession s({"--kind", "hex", "--late-error"}, 0, image);
-    ASSERT_TRUE(s.sim.ready());
-    s.listen();
-    ASSERT_TRUE(s.bootOn());
-    ASSERT_EQ(s.session->confirm(), ConfirmResult::Sending);
-    ASSERT_TRUE(s.events.waitFinished(10s));
+    ASSERT_NO_FATAL_FAILURE(s.runTransfer());
     s.sim.quit();
 
-    EXPECT_EQ(s.sim.received(), joinedLines(image));  // every line went out...
-    EXPECT_EQ(s.outcome(), Outcome::InstrumentError); // ...but the instrument said ERROR
+    EXPECT_EQ(s.sim.received(), test::sentLines(image)); // every line went out...
+    EXPECT_EQ(s.outcome(), Outcome::InstrumentError);    // ...but the instrument said ERROR
     auto messages = s.events.messages();
     EXPECT_TRUE(has(messages, "ERROR: checksum\r\n"));
     EXPECT_TRUE(has(messages, "\nTransfer interrupted ...\n"));
