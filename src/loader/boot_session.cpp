@@ -168,7 +168,7 @@ void BootSession::handleText(int slotIndex, const std::string& text, std::vector
         // The phases only move forward, one step at a time, so that each one is shown.
         if (actions.state)
             for (int next = razFlash_.load() + 1; next <= *actions.state; ++next)
-                setState(static_cast<FlashState>(next));
+                if (auto e = changeState(static_cast<FlashState>(next))) events.push_back(*e);
     }
     if (actions.error) {
         envoiActif_ = false;
@@ -250,13 +250,17 @@ void BootSession::countSent(std::uint64_t bytes) {
     }
 }
 
-void BootSession::setState(FlashState state) {
+std::optional<LoaderEvent> BootSession::changeState(FlashState state) {
     const int value = static_cast<int>(state);
-    if (razFlash_.exchange(value) == value) return;
+    if (razFlash_.exchange(value) == value) return std::nullopt;
     std::string text;
     if (state == FlashState::Erasing) text = fixed::kErasing;
     if (state == FlashState::Programming) text = fixed::kProgramming;
-    emit(event(LoaderEvent::Kind::Phase, std::move(text), value));
+    return event(LoaderEvent::Kind::Phase, std::move(text), value);
+}
+
+void BootSession::setState(FlashState state) {
+    if (auto e = changeState(state)) emit(*e);
 }
 
 void BootSession::sendHex(SerialPort& port) {

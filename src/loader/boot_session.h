@@ -99,7 +99,8 @@ private:
     void sendHex(SerialPort& port);
     void sendElf(SerialPort& port, const std::vector<std::uint8_t>& image);
     void waitForPhases();
-    void setState(FlashState state);
+    std::optional<LoaderEvent> changeState(FlashState state);
+    void setState(FlashState state); // changeState, then emit
     void countSent(std::uint64_t bytes);
     void release(bool drain, Outcome outcome);
     void showTransferError();

@@ -152,6 +152,25 @@ TEST(BootSessionSim, WholeElfTransferOf1000Bytes) {
     wholeElf(1000, {5, 16, 512, 488});
 }
 
+// ERROR in the middle of the .elf data ends the transfer; no Stop is needed to free the port.
+TEST(BootSessionSim, ElfErrorMidDataInterruptsTheTransfer) {
+    const auto image = elfBytes(512 * 1024);
+    SimSession s({"--kind", "elf", "--elf-error-after-bytes", "2048"}, 11, image);
+    ASSERT_TRUE(s.sim.ready());
+    s.listen();
+    ASSERT_TRUE(s.bootOn());
+    ASSERT_FALSE(s.sim.waitLine("HEADER").empty());
+    ASSERT_EQ(s.session->confirm(), ConfirmResult::Sending);
+    ASSERT_TRUE(s.events.waitFinished(10s));
+    EXPECT_EQ(s.outcome(), Outcome::Interrupted);
+    EXPECT_LT(s.session->snapshot().bytesSent, image.size());
+    EXPECT_FALSE(s.session->portInUse());
+    auto messages = s.events.messages();
+    EXPECT_TRUE(has(messages, "ERROR: flash\r\n"));
+    EXPECT_TRUE(has(messages, "\nTransfer interrupted ...\n"));
+    EXPECT_TRUE(s.phases().empty());
+}
+
 TEST(BootSessionSim, OkBeforeStartOkIsRefused) {
     const auto image = elfBytes(700);
     SimSession s({"--kind", "elf", "--hold-start-ok"}, 11, image);

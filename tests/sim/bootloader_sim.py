@@ -141,8 +141,12 @@ class Sim:
                 self.buffer = self.buffer[take:]
                 limit = self.args.elf_error_after_bytes
                 if limit and len(self.data) >= limit:
+                    # Complain, then take nothing more: the sender soon finds the line full.
                     self.send(b"ERROR: flash\r\n")
                     self.state = "dead"
+                    self.stalled = True
+                    log("STALLED")
+                    return
                 elif len(self.data) == self.size:
                     self.finish_elf()
                 progress = True
