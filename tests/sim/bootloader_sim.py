@@ -41,6 +41,7 @@ class Sim:
         self.partial = bytearray()
         self.dead = False  # stopped reading (stall) or answered ERROR
         self.stalled = False
+        self.slow = False  # read with a pause after each chunk
         # elf state
         self.state = "wait_start"
         self.buffer = bytearray()
@@ -141,11 +142,11 @@ class Sim:
                 self.buffer = self.buffer[take:]
                 limit = self.args.elf_error_after_bytes
                 if limit and len(self.data) >= limit:
-                    # Complain, then take nothing more: the sender soon finds the line full.
+                    # Complain, then read on slowly (discarding): the line stays busy while
+                    # the answer travels back.
                     self.send(b"ERROR: flash\r\n")
                     self.state = "dead"
-                    self.stalled = True
-                    log("STALLED")
+                    self.slow = True
                     return
                 elif len(self.data) == self.size:
                     self.finish_elf()
@@ -197,6 +198,8 @@ class Sim:
             watch = [sys.stdin] + ([self.fd] if port_open and not self.stalled else [])
             ready, _, _ = select.select(watch, [], [], 0.5)
             if self.fd in ready:
+                if self.slow:
+                    time.sleep(0.01)
                 try:
                     data = os.read(self.fd, 4096)
                 except OSError:
