@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
