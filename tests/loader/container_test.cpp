@@ -63,13 +63,13 @@ TEST(ContainerHeader, ReadFromFile) {
 
 TEST(ContainerExtraction, ImagesAreTheSlicesOfTheContainer) {
     TempDir dir;
-    auto spec = test::smallContainer();
-    spec.images[3] = ""; // an empty image is a valid slice
-    spec.images[11] = std::string("\x7f"
-                                  "ELF\0\r\n\x11\x13",
-                                  9); // binary bytes pass untouched
-    spec.images[0] = test::hexImage(5);
-    test::writeFile(dir / "vers.dv", test::containerBytes(spec) + "trailing bytes are ignored");
+    auto contents = test::smallContainer();
+    contents.images[3] = ""; // an empty image is a valid slice
+    contents.images[11] = std::string("\x7f"
+                                      "ELF\0\r\n\x11\x13",
+                                      9); // binary bytes pass untouched
+    contents.images[0] = test::hexImage(5);
+    test::writeFile(dir / "vers.dv", test::containerBytes(contents) + "trailing bytes are ignored");
     auto read = readContainerHeader(dir / "vers.dv");
     ASSERT_EQ(read.status, ContainerStatus::Ok);
     fs::create_directory(dir / "work");
@@ -80,7 +80,7 @@ TEST(ContainerExtraction, ImagesAreTheSlicesOfTheContainer) {
     EXPECT_EQ(images->path(11).filename(), "kt7_1.05.elf");
     EXPECT_EQ(images->path(12).filename(), "kt4bus_5.26.hex");
     for (int i = 0; i < 13; ++i)
-        EXPECT_EQ(test::readFile(images->path(i)), spec.images[i]) << i;
+        EXPECT_EQ(test::readFile(images->path(i)), contents.images[i]) << i;
 
     const auto kept = images->path(4);
     images.reset();
@@ -90,8 +90,8 @@ TEST(ContainerExtraction, ImagesAreTheSlicesOfTheContainer) {
 
 TEST(ContainerExtraction, SizesBeyondTheFileWriteNothing) {
     TempDir dir;
-    auto spec = test::smallContainer();
-    auto bytes = test::containerBytes(spec);
+    auto contents = test::smallContainer();
+    auto bytes = test::containerBytes(contents);
     test::writeFile(dir / "vers.dv", bytes.substr(0, bytes.size() - 1)); // last image one byte short
     auto read = readContainerHeader(dir / "vers.dv");
     ASSERT_EQ(read.status, ContainerStatus::Ok);

@@ -73,10 +73,10 @@ std::string sentLines(const std::string& image) {
     return out;
 }
 
-std::string headerLine(const ContainerSpec& spec) {
-    if (!spec.headerOverride.empty()) return spec.headerOverride;
-    const auto& v = spec.vers;
-    auto s = [&](int i) { return spec.images[static_cast<std::size_t>(i)].size(); };
+std::string headerLine(const ContainerContents& contents) {
+    if (!contents.headerOverride.empty()) return contents.headerOverride;
+    const auto& v = contents.vers;
+    auto s = [&](int i) { return contents.images[static_cast<std::size_t>(i)].size(); };
     // version 0, sizes 0 and 1, version 1, sizes 2 and 3, version 2, sizes 4 and 5, then one version
     // and one size for each of images 6 to 12.
     std::string line = fmt::format("{:.2f} {} {} {:.2f} {} {} {:.2f} {} {}", v[0], s(0), s(1), v[1], s(2),
@@ -86,18 +86,18 @@ std::string headerLine(const ContainerSpec& spec) {
     return line;
 }
 
-std::string containerBytes(const ContainerSpec& spec) {
-    std::string out = headerLine(spec) + "\n";
-    for (const auto& image : spec.images)
+std::string containerBytes(const ContainerContents& contents) {
+    std::string out = headerLine(contents) + "\n";
+    for (const auto& image : contents.images)
         out += image;
     return out;
 }
 
-ContainerSpec smallContainer() {
-    ContainerSpec spec;
+ContainerContents smallContainer() {
+    ContainerContents contents;
     for (int i = 0; i < 13; ++i)
-        spec.images[static_cast<std::size_t>(i)] = std::string(100 + i, static_cast<char>(i));
-    return spec;
+        contents.images[static_cast<std::size_t>(i)] = std::string(100 + i, static_cast<char>(i));
+    return contents;
 }
 
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {

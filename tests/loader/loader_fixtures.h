@@ -41,15 +41,15 @@ std::vector<std::string> lines(const std::string& image);
 std::string sentLines(const std::string& image);
 
 // A container: the first line from the versions and sizes, then the images back to back.
-struct ContainerSpec {
+struct ContainerContents {
     std::array<double, 10> vers{1.07, 2.11, 2.24, 3.05, 1.09, 3.24, 4.24, 2.24, 1.05, 5.26};
     std::array<std::string, 13> images;
     std::string headerOverride; // used instead of the generated first line when not empty
 };
-std::string headerLine(const ContainerSpec& spec);
-std::string containerBytes(const ContainerSpec& spec);
+std::string headerLine(const ContainerContents& contents);
+std::string containerBytes(const ContainerContents& contents);
 // Images 0..12 of distinct small contents (image i holds `i` in every byte and is 100 + i long).
-ContainerSpec smallContainer();
+ContainerContents smallContainer();
 
 // Polls pred every few milliseconds until it holds (true) or the time runs out (false).
 bool waitUntil(const std::function<bool()>& pred,

@@ -259,9 +259,9 @@ TEST(BootSessionFake, LateErrorIsAFailure) {
 // Start twice in one run with an LF-only image: each transfer starts from zero and succeeds.
 TEST(BootSessionFake, SecondTransferStartsClean) {
     TempDir dir;
-    test::ContainerSpec spec = test::smallContainer();
-    spec.images[2] = test::hexImage(30, /*lfOnly=*/true);
-    test::writeFile(dir / "vers.dv", test::containerBytes(spec));
+    test::ContainerContents contents = test::smallContainer();
+    contents.images[2] = test::hexImage(30, /*lfOnly=*/true);
+    test::writeFile(dir / "vers.dv", test::containerBytes(contents));
     fs::create_directory(dir / "work");
     LoaderState state;
     ASSERT_FALSE(loaderStartup(state, {}, 2, dir / "none.ini", dir / "vers.dv").error);
@@ -287,10 +287,11 @@ TEST(BootSessionFake, SecondTransferStartsClean) {
         ASSERT_NE(first, progress.end());
         EXPECT_LT(first->value, 10) << run;
         EXPECT_EQ(state.session->snapshot().outcome, Outcome::Success) << run;
-        EXPECT_EQ(state.session->snapshot().bytesSent, spec.images[2].size());
+        EXPECT_EQ(state.session->snapshot().bytesSent, contents.images[2].size());
         state.session.reset(); // its threads end before the recorder goes
     }
-    EXPECT_EQ(concat(a->writesCopy()), test::sentLines(spec.images[2]) + test::sentLines(spec.images[2]));
+    EXPECT_EQ(concat(a->writesCopy()),
+              test::sentLines(contents.images[2]) + test::sentLines(contents.images[2]));
     const auto extracted = state.fileCode.path(2);
     EXPECT_TRUE(fs::exists(extracted));
     ASSERT_TRUE(loaderExit(state, {1, 0, 3}, dir / "loader.ini"));
@@ -300,9 +301,9 @@ TEST(BootSessionFake, SecondTransferStartsClean) {
 
 TEST(BootSessionFake, StartRefusesAnEmptyOrMissingImage) {
     TempDir dir;
-    auto spec = test::smallContainer();
-    spec.images[6] = "";
-    test::writeFile(dir / "vers.dv", test::containerBytes(spec));
+    auto contents = test::smallContainer();
+    contents.images[6] = "";
+    test::writeFile(dir / "vers.dv", test::containerBytes(contents));
     LoaderState state;
     ASSERT_FALSE(loaderStartup(state, {}, std::nullopt, dir / "none.ini", dir / "vers.dv").error);
     EXPECT_EQ(prepareStart(state, 6, 0, dir / "vers.dv", dir.path()).error, TextId::MauvaisFichierDV);
