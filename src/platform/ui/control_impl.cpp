@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "platform/ui/dispatch.h"
 
@@ -35,10 +36,12 @@ Colour fromQColour(const QColor& c) { return static_cast<Colour>(c.rgb() & 0xFFF
 class ControlFilter : public QObject {
 public:
     explicit ControlFilter(ControlImpl* c) : QObject(c->body()), c_(c) {}
+    // The control is gone while its widgets wait for deletion: no more events.
+    void detach() { c_ = nullptr; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (!o->isWidgetType()) return false;
+        if (!c_ || !o->isWidgetType()) return false;
         QWidget* w = static_cast<QWidget*>(o);
         QWidget* body = c_->body();
         if (!body) return false;
@@ -48,14 +51,16 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: return mouse(w, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress: {
-            QWidget* f = QApplication::focusWidget();
-            bool focusInside = f && (f == body || body->isAncestorOf(f));
-            bool first = focusInside ? w == f : w == body;
-            if (!first) return false;
-            int k = keyCode(static_cast<QKeyEvent*>(e));
+            // Raised once, by the first widget of the control that sees it; Qt then passes an
+            // unused key on to the parent widgets.
+            auto* ke = static_cast<QKeyEvent*>(e);
+            if (keyRaised(ke)) return false;
+            int k = keyCode(ke);
             if (!k) return false;
             if (c_->raise(Event::KeyPress, k, 0)) return true;
-            return commitCloseControl(c_->panel(), k);
+            if (commitCloseControl(c_->panel(), k)) return true;
+            markKeyRaised(ke);
+            return false;
         }
         case QEvent::FocusIn: c_->raise(Event::GotFocus); return false;
         case QEvent::FocusOut: {
@@ -129,7 +134,16 @@ private:
 ControlImpl::ControlImpl(const ControlDef& def, int panel) : panel_(panel), id_(def.number), kind_(def.kind) {}
 
 ControlImpl::~ControlImpl() {
-    // The widgets belong to the panel; a discarded control deletes them itself (deferred).
+    // The widgets belong to the panel and may outlive this object until the event loop deletes
+    // them: cut every path from them back to it.
+    if (filter_) filter_->detach();
+    if (body_) {
+        body_->disconnect();
+        for (QTimer* t : body_->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+            t->stop();
+            t->disconnect();
+        }
+    }
 }
 
 void ControlImpl::finish(const ControlDef& def, QWidget* content) {
@@ -149,6 +163,7 @@ void ControlImpl::finish(const ControlDef& def, QWidget* content) {
     movable_ = def.movable;
 
     auto* filter = new ControlFilter(this);
+    filter_ = filter;
     body_->installEventFilter(filter);
     body_->setMouseTracking(true);
     body_->setAttribute(Qt::WA_NoMousePropagation);

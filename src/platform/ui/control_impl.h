@@ -13,6 +13,8 @@
 
 namespace vk::ui::detail {
 
+class ControlFilter;
+
 class ControlImpl {
 public:
     // Builds the widget of def.kind inside the panel's client area. Null for an unknown kind.
@@ -109,6 +111,7 @@ protected:
 
     QPointer<QWidget> body_;
     QPointer<QLabel> caption_;
+    QPointer<ControlFilter> filter_;
     int panel_;
     int id_;
     std::string kind_;

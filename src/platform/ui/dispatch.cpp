@@ -201,6 +201,23 @@ void ensureAppHooks() {
         QObject::connect(gui, &QApplication::focusChanged, gui, &onFocusChanged);
 }
 
+namespace {
+struct KeyMark {
+    const QKeyEvent* event = nullptr;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    quint64 timestamp = 0;
+};
+KeyMark keyMark;
+} // namespace
+
+void markKeyRaised(const QKeyEvent* e) { keyMark = KeyMark{e, e->key(), e->modifiers(), e->timestamp()}; }
+
+bool keyRaised(const QKeyEvent* e) {
+    return keyMark.event == e && keyMark.key == e->key() && keyMark.modifiers == e->modifiers() &&
+           keyMark.timestamp == e->timestamp();
+}
+
 int keyCode(const QKeyEvent* e) {
     int k = e->key();
     int code = 0;

@@ -46,6 +46,11 @@ void raiseWidget(QWidget* w);
 // Installs the modal input filter and the focus tracking once per application.
 void ensureAppHooks();
 
+// A key event already raised by a control (and forwarded to the panel callbacks) must not be
+// raised again when Qt passes it on to the panel's client area.
+void markKeyRaised(const QKeyEvent* e);
+bool keyRaised(const QKeyEvent* e);
+
 // Our key code (types.h, namespace key) of a Qt key event; 0 for bare modifier keys.
 int keyCode(const QKeyEvent* e);
 

@@ -56,8 +56,9 @@ std::optional<UserEvent> waitUserEvent(bool wait) {
         if (auto c = detail::takeCommit()) return UserEvent{c->panel, c->control};
         return std::nullopt;
     };
+    unsigned quits = quitCount;
     processEvents();
-    if (auto e = take(); e || !wait) return e;
+    if (auto e = take(); e || !wait || quits != quitCount) return e;
     QEventLoop loop;
     QPointer<QEventLoop> outer = waiting;
     waiting = &loop;
@@ -65,7 +66,6 @@ std::optional<UserEvent> waitUserEvent(bool wait) {
     detail::setCommitWaker([] {
         if (waiting) waiting->exit(0);
     });
-    unsigned quits = quitCount;
     while (quits == quitCount && !detail::commitPending()) loop.exec();
     waiting = outer;
     return take();

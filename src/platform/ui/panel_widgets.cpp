@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "platform/ui/core.h"
 #include "platform/ui/dispatch.h"
@@ -74,8 +73,8 @@ void PanelWidget::mouseMoveEvent(QMouseEvent* e) {
 
 void PanelWidget::keyPressEvent(QKeyEvent* e) {
     // A key that a control let through was already raised by the control's filter.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != this && isAncestorOf(focus)) {
+    // Qt passes an unused key on to the parent widgets: raise it once only.
+    if (keyRaised(e)) {
         e->ignore();
         return;
     }
@@ -88,6 +87,7 @@ void PanelWidget::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    markKeyRaised(e);
     e->ignore();
 }
 
@@ -195,22 +195,13 @@ PanelFrame::PanelFrame(int handle, bool child, QWidget* parentContent)
     if (child_) {
         titleBar_ = new TitleBar(this);
         grip_ = new SizeGrip(this);
-    } else {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
     }
 }
 
 void PanelFrame::setContent(PanelWidget* content) {
     content_ = content;
     content_->setParent(this);
-    if (child_) {
-        grip_->raise();
-        layoutChild();
-    } else {
-        static_cast<QVBoxLayout*>(layout())->addWidget(content_, 1);
-    }
+    layoutChild();
 }
 
 void PanelFrame::setTitle(const QString& title) {
@@ -257,13 +248,13 @@ void PanelFrame::setMenuBar(QMenuBar* bar) {
     if (child_) return;
     Rect r = clientRect();
     if (menuBar_) {
-        layout()->removeWidget(menuBar_);
+        menuBar_->hide();
         menuBar_->deleteLater();
     }
     menuBar_ = bar;
     if (bar) {
         bar->setParent(this);
-        static_cast<QVBoxLayout*>(layout())->insertWidget(0, bar);
+        bar->show();
     }
     setClientRect(r);
 }
@@ -293,12 +284,19 @@ void PanelFrame::setClientRect(const Rect& r) {
         programmaticSize_ = QSize(r.width, r.height + m);
         programmaticPos_ = QPoint(r.left, r.top - m);
         setGeometry(r.left, r.top - m, r.width, r.height + m);
+        layoutChild();
     }
     settingGeometry_ = false;
 }
 
 void PanelFrame::layoutChild() {
-    if (!child_ || !content_) return;
+    if (!content_) return;
+    if (!child_) {
+        int m = menuHeight();
+        if (menuBar_) menuBar_->setGeometry(0, 0, width(), m);
+        content_->setGeometry(0, m, width(), height() - m);
+        return;
+    }
     int b = border(), t = titleHeight();
     int w = width() - 2 * b, h = height() - t - 2 * b;
     if (titleShown_) titleBar_->setGeometry(b, b, w, t);
@@ -326,10 +324,8 @@ void PanelFrame::closeEvent(QCloseEvent* e) {
 
 void PanelFrame::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (child_) {
-        layoutChild();
-        return;
-    }
+    layoutChild();
+    if (child_) return;
     if (settingGeometry_ || e->size() == programmaticSize_) return;
     programmaticSize_ = QSize();
     Rect r = clientRect();
