@@ -29,7 +29,7 @@ TEST_F(UiTest, ValuesOfEveryKindRoundTrip) {
     } cases[] = {
         {3, std::string("TCPIP0::192.168.0.10::23::SOCKET"), std::string("TCPIP0::192.168.0.10::23::SOCKET")},
         {4, 7, 7},
-        {4, 12, 10},  // clamped to the range
+        {4, 12, 10}, // clamped to the range
         {5, 0.125, 0.125},
         {6, 30, 30},
         {7, 2, 2},
@@ -112,7 +112,7 @@ TEST_F(UiTest, TreeItemsNumberedInOrderWithUniqueTags) {
     EXPECT_TRUE(isItemChecked(p, 8, 2));
     setCurrentIndex(p, 8, 5);
     EXPECT_EQ(intValue(p, 8), 4);
-    deleteItems(p, 8, 0, 1);  // the first folder and its files
+    deleteItems(p, 8, 0, 1); // the first folder and its files
     EXPECT_EQ(itemCount(p, 8), 2);
     EXPECT_EQ(itemLabel(p, 8, 0), "setups");
 }

@@ -20,8 +20,7 @@ namespace vk::ui::test {
 namespace {
 
 // Handles events until pred holds or two seconds pass (a guard, not a timing assertion).
-template <class Pred>
-bool waitFor(Pred pred) {
+template <class Pred> bool waitFor(Pred pred) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!pred() && std::chrono::steady_clock::now() < end) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -83,23 +82,23 @@ TEST_F(UiTest, MouseEventsGoToTheControlThenThePanel) {
     int p = load(1);
     setActivePanel(p);
     panelEvents.events.clear();
-    QWidget* decoration = controlWidget(p, 15);  // at top 200, left 100
+    QWidget* decoration = controlWidget(p, 15); // at top 200, left 100
     mouse(decoration, QEvent::MouseMove, {5, 7});
     mouse(decoration, QEvent::MouseButtonPress, {5, 7});
     mouse(decoration, QEvent::MouseButtonRelease, {5, 7});
     mouse(decoration, QEvent::MouseButtonPress, {5, 7}, Qt::RightButton);
     mouse(decoration, QEvent::MouseButtonRelease, {5, 7}, Qt::RightButton);
-    EXPECT_EQ(controlEvents.kinds(), (std::vector<Event>{Event::MousePointerMove, Event::LeftClick,
-                                                          Event::LeftClickUp, Event::RightClick,
-                                                          Event::RightClickUp}));
+    EXPECT_EQ(controlEvents.kinds(),
+              (std::vector<Event>{Event::MousePointerMove, Event::LeftClick, Event::LeftClickUp,
+                                  Event::RightClick, Event::RightClickUp}));
     for (auto& e : controlEvents.events) {
         EXPECT_EQ(e.control, 15);
         EXPECT_EQ(e.d1, 207) << "y in panel coordinates";
         EXPECT_EQ(e.d2, 105) << "x in panel coordinates";
     }
     // Buttons and clicks reach the panel callback too (control 0); pointer moves do not.
-    EXPECT_EQ(panelEvents.kinds(), (std::vector<Event>{Event::LeftClick, Event::LeftClickUp, Event::RightClick,
-                                                        Event::RightClickUp}));
+    EXPECT_EQ(panelEvents.kinds(), (std::vector<Event>{Event::LeftClick, Event::LeftClickUp,
+                                                       Event::RightClick, Event::RightClickUp}));
     EXPECT_EQ(panelEvents.events[3].control, 0);
     EXPECT_EQ(panelEvents.events[3].d1, 207);
     // A control callback that swallows the event keeps it from the panel.
@@ -185,7 +184,7 @@ TEST_F(UiTest, TimerTicksReachTheCallback) {
 TEST_F(UiTest, DraggedMarkerReportsItsNewPlace) {
     int main = load(1);
     int graph = load(2, main);
-    QWidget* marker = controlWidget(graph, 3);  // at top 40, left 2, dragged vertically only
+    QWidget* marker = controlWidget(graph, 3); // at top 40, left 2, dragged vertically only
     drag(marker, {4, 4}, {30, 64});
     const Recorded* drop = controlEvents.first(Event::MarkerReleased);
     ASSERT_TRUE(drop);
@@ -217,8 +216,8 @@ TEST_F(UiTest, PopupQuestionAnsweredByTheScript) {
     // The button's callback asks before acting, as the exit sequence does.
     bool quit = false;
     setControlCallback(dialog, 2, [&](int, int, Event e, int, int) {
-        if (e == Event::Commit &&
-            prompter().question("Quit", "Are you sure you want to quit VK-DORAN ?\n", "Yes", "No", true, false))
+        if (e == Event::Commit && prompter().question("Quit", "Are you sure you want to quit VK-DORAN ?\n",
+                                                      "Yes", "No", true, false))
             quit = true;
         return 0;
     });
@@ -248,7 +247,8 @@ TEST(UiPrompter, ScriptAnswersEachKindAndDefaultsWhenEmpty) {
     s.escape().text("Graph 7").file("/tmp/x.sfc").cancel().folder("/srv").colour(0x123456).button(3);
     ScopedPrompter use(s);
     Prompter& pr = prompter();
-    EXPECT_FALSE(pr.question("Save", "File already exists !   Replace existing file ?\n", "Yes", "No", false, false));
+    EXPECT_FALSE(
+        pr.question("Save", "File already exists !   Replace existing file ?\n", "Yes", "No", false, false));
     EXPECT_EQ(pr.promptText("Rename", "New title", "Graph1", 5), "Graph");
     FileRequest save{FileRequest::Mode::Save, "Save", "/tmp", "*.sfc", {"Function (*.sfc)"}, true, false};
     EXPECT_EQ(pr.selectFile(save), std::filesystem::path("/tmp/x.sfc"));
@@ -257,8 +257,8 @@ TEST(UiPrompter, ScriptAnswersEachKindAndDefaultsWhenEmpty) {
     EXPECT_EQ(pr.chooseColour("Colour", 0), 0x123456);
     EXPECT_EQ(pr.generic({"Warning !", "text", {"A", "B", "C"}, 2, 2}), 3);
     // The script is empty: Enter answers, choosers cancel.
-    EXPECT_TRUE(pr.question("Communication", "Do you want communicate with an oscilloscope ?", "Yes", "No", true,
-                            false));
+    EXPECT_TRUE(pr.question("Communication", "Do you want communicate with an oscilloscope ?", "Yes", "No",
+                            true, false));
     EXPECT_EQ(pr.generic({"t", "x", {"A", "B"}, 2, 1}), 2);
     EXPECT_FALSE(pr.promptText("t", "x", "", 0).has_value());
     EXPECT_EQ(pr.popupMenu(MenuRequest{}), 0);
@@ -280,7 +280,8 @@ TEST_F(UiTest, PopupMenuReturnsTheChosenItemAndCallsIt) {
     int menu = loadMenuBar(0, uir, 3);
     ASSERT_GT(menu, 0);
     std::vector<std::tuple<int, int, int>> calls;
-    registerMenuCallback("MenuCb", [&](int bar, int item, int panel) { calls.emplace_back(bar, item, panel); });
+    registerMenuCallback("MenuCb",
+                         [&](int bar, int item, int panel) { calls.emplace_back(bar, item, panel); });
     ScriptedPrompter script;
     script.menuItem(4).menuItem(5).cancel();
     ScopedPrompter use(script);
@@ -349,7 +350,7 @@ TEST_F(UiTest, CallsPostedFromAWorkerThreadRunOnTheUiThread) {
         for (int i = 0; i < 100; ++i)
             postToUi([&, i] {
                 if (QThread::currentThread() == ui && onUiThread()) ++onUi;
-                setValue(p, 20, i);  // widgets are touched on the UI thread only
+                setValue(p, 20, i); // widgets are touched on the UI thread only
                 ++done;
             });
     });

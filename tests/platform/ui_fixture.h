@@ -95,7 +95,7 @@ struct Recorded {
 // Records the events of the callbacks it hands out.
 struct Recorder {
     std::vector<Recorded> events;
-    int result = 0;  // what the callbacks answer
+    int result = 0; // what the callbacks answer
     Callback callback() {
         return [this](int p, int c, Event e, int d1, int d2) {
             events.push_back({p, c, e, d1, d2});
@@ -104,12 +104,14 @@ struct Recorder {
     }
     std::vector<Event> kinds() const {
         std::vector<Event> v;
-        for (auto& r : events) v.push_back(r.event);
+        for (auto& r : events)
+            v.push_back(r.event);
         return v;
     }
     int count(Event e) const {
         int n = 0;
-        for (auto& r : events) n += r.event == e;
+        for (auto& r : events)
+            n += r.event == e;
         return n;
     }
     const Recorded* first(Event e) const {
@@ -119,7 +121,9 @@ struct Recorder {
     }
 };
 
-inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+inline void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 class UiTest : public ::testing::Test {
 protected:
@@ -162,8 +166,8 @@ protected:
 inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton b = Qt::LeftButton) {
     Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
     if (type == QEvent::MouseMove) held = Qt::NoButton;
-    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : b,
-                  held, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : b, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
@@ -171,15 +175,16 @@ inline void drag(QWidget* w, QPoint from, QPoint to) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(w->mapToGlobal(from)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(w->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(w->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(to), QPointF(w->mapToGlobal(to)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
-inline void keyPress(QWidget* w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+inline void keyPress(QWidget* w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     const QString& text = {}) {
     QKeyEvent e(QEvent::KeyPress, qtKey, mods, text);
     QApplication::sendEvent(w, &e);
 }

@@ -8,7 +8,9 @@
 namespace vk::ui::test {
 namespace {
 
-QPoint origin(int panel, int inPanel) { return panelWidget(panel)->mapTo(panelWidget(inPanel), QPoint(0, 0)); }
+QPoint origin(int panel, int inPanel) {
+    return panelWidget(panel)->mapTo(panelWidget(inPanel), QPoint(0, 0));
+}
 
 TEST_F(UiTest, TopLevelPanelLoadsHiddenWithItsAttributes) {
     int p = load(1);
@@ -237,6 +239,16 @@ TEST_F(UiTest, CloseButtonAsksTheCallbackAndThePanelStays) {
     EXPECT_EQ(panelEvents.count(Event::Close), 1);
     EXPECT_TRUE(isPanel(main));
     EXPECT_TRUE(isPanelVisible(main));
+    // A viewer discards itself on close.
+    int viewer = load(4);
+    displayPanel(viewer);
+    setPanelCallback(viewer, [](int panel, int, Event e, int, int) {
+        if (e == Event::Close) discardPanel(panel);
+        return 0;
+    });
+    panelWidget(viewer)->window()->close();
+    EXPECT_FALSE(isPanel(viewer));
+    flushDeletes();
 }
 
 TEST_F(UiTest, UserMovesAndSizesChildPanels) {

@@ -46,8 +46,10 @@ TEST(UiResource, RefusesMalformedDefinitionsWithAReason) {
     } cases[] = {
         {"{", "not JSON"},
         {R"({"format":"other","version":1})", "format"},
-        {R"({"format":"vkdoran-uir","version":1,"panels":[{"number":1,"tittle":"x"}]})", "unknown key \"tittle\""},
-        {R"({"format":"vkdoran-uir","version":1,"panels":[{"number":1},{"number":1}]})", "panel 1 defined twice"},
+        {R"({"format":"vkdoran-uir","version":1,"panels":[{"number":1,"tittle":"x"}]})",
+         "unknown key \"tittle\""},
+        {R"({"format":"vkdoran-uir","version":1,"panels":[{"number":1},{"number":1}]})",
+         "panel 1 defined twice"},
         {R"({"format":"vkdoran-uir","version":1,"panels":[{"number":1,"controls":[
              {"number":2,"kind":"text"},{"number":2,"kind":"text"}]}]})",
          "control 2 defined twice"},

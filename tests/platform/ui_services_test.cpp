@@ -31,7 +31,8 @@ TEST(UiCursor, WaitCursorNestsAndGivesWayToPopups) {
 
 TEST(UiTray, AbsentTrayStillTakesItsMenuAndCallback) {
     std::vector<std::pair<Event, int>> got;
-    TrayIcon tray("vkdoran.ico", "VK-DORAN version 6.3", [&](Event e, int item) { got.emplace_back(e, item); });
+    TrayIcon tray("vkdoran.ico", "VK-DORAN version 6.3",
+                  [&](Event e, int item) { got.emplace_back(e, item); });
     EXPECT_FALSE(tray.shown()) << "the offscreen platform has no system tray";
     EXPECT_EQ(tray.addMenuItem("Quit"), 1);
     EXPECT_EQ(tray.menuItemLabel(1), "Quit");

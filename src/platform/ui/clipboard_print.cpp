@@ -25,8 +25,12 @@ QImage grab(QWidget* w) {
 
 } // namespace
 
-QImage panelImage(int panel) { return grab(panelWidget(panel)); }
-QImage controlImage(int panel, int control) { return grab(controlWidget(panel, control)); }
+QImage panelImage(int panel) {
+    return grab(panelWidget(panel));
+}
+QImage controlImage(int panel, int control) {
+    return grab(controlWidget(panel, control));
+}
 
 int copyPanelToClipboard(int panel) {
     QImage img = panelImage(panel);
@@ -59,8 +63,10 @@ int printPanel(int panel, const PrintOptions& options, PrintSettings& settings) 
     QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     page.moveTo(0, 0);
     QSize size = img.size();
-    if (options.scaleToPage) size.scale(page.size(), Qt::KeepAspectRatio);
-    else size *= printer.resolution() / 96.0;
+    if (options.scaleToPage)
+        size.scale(page.size(), Qt::KeepAspectRatio);
+    else
+        size *= printer.resolution() / 96.0;
     painter.drawImage(QRect(QPoint(0, 0), size), img);
     if (!painter.end()) return kErrPrintFailed;
 

@@ -27,8 +27,12 @@ QString mnemonicText(const std::string& label) {
 
 namespace {
 
-QColor qcolour(Colour c) { return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF)); }
-Colour fromQColour(const QColor& c) { return static_cast<Colour>(c.rgb() & 0xFFFFFF); }
+QColor qcolour(Colour c) {
+    return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF));
+}
+Colour fromQColour(const QColor& c) {
+    return static_cast<Colour>(c.rgb() & 0xFFFFFF);
+}
 
 } // namespace
 
@@ -49,7 +53,8 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove: return mouse(w, static_cast<QMouseEvent*>(e));
+        case QEvent::MouseMove:
+            return mouse(w, static_cast<QMouseEvent*>(e));
         case QEvent::KeyPress: {
             // Raised once, by the first widget of the control that sees it; Qt then passes an
             // unused key on to the parent widgets.
@@ -62,14 +67,17 @@ protected:
             markKeyRaised(ke);
             return false;
         }
-        case QEvent::FocusIn: c_->raise(Event::GotFocus); return false;
+        case QEvent::FocusIn:
+            c_->raise(Event::GotFocus);
+            return false;
         case QEvent::FocusOut: {
             QWidget* f = QApplication::focusWidget();
             if (f && (f == body || body->isAncestorOf(f))) return false;
             c_->raise(Event::LostFocus);
             return false;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -122,7 +130,8 @@ private:
             }
             c_->raise(Event::MousePointerMove, p.y(), p.x());
             return false;
-        default: return false;
+        default:
+            return false;
         }
     }
 
@@ -131,7 +140,8 @@ private:
     QPoint grab_;
 };
 
-ControlImpl::ControlImpl(const ControlDef& def, int panel) : panel_(panel), id_(def.number), kind_(def.kind) {}
+ControlImpl::ControlImpl(const ControlDef& def, int panel)
+    : panel_(panel), id_(def.number), kind_(def.kind) {}
 
 ControlImpl::~ControlImpl() {
     // The widgets belong to the panel and may outlive this object until the event loop deletes
@@ -183,10 +193,16 @@ void ControlImpl::discardWidgets() {
         }
 }
 
-int ControlImpl::raise(Event ev, int d1, int d2) const { return dispatchControl(panel_, id_, ev, d1, d2); }
+int ControlImpl::raise(Event ev, int d1, int d2) const {
+    return dispatchControl(panel_, id_, ev, d1, d2);
+}
 
-int ControlImpl::setValue(const Value&) { return kErrNotApplicable; }
-std::optional<Value> ControlImpl::value() const { return std::nullopt; }
+int ControlImpl::setValue(const Value&) {
+    return kErrNotApplicable;
+}
+std::optional<Value> ControlImpl::value() const {
+    return std::nullopt;
+}
 
 int ControlImpl::setLabel(const std::string& text) {
     body_->setProperty("vkLabel", QString::fromStdString(text));
@@ -198,7 +214,9 @@ int ControlImpl::setLabel(const std::string& text) {
     return kOk;
 }
 
-std::string ControlImpl::label() const { return body_->property("vkLabel").toString().toStdString(); }
+std::string ControlImpl::label() const {
+    return body_->property("vkLabel").toString().toStdString();
+}
 
 int ControlImpl::setTextColour(Colour c) {
     QPalette pal = body_->palette();
@@ -209,16 +227,20 @@ int ControlImpl::setTextColour(Colour c) {
     return kOk;
 }
 
-Colour ControlImpl::textColour() const { return fromQColour(body_->palette().color(QPalette::WindowText)); }
+Colour ControlImpl::textColour() const {
+    return fromQColour(body_->palette().color(QPalette::WindowText));
+}
 
 int ControlImpl::setBackground(Colour c) {
     QPalette pal = body_->palette();
     if (c == kTransparent) {
         body_->setAutoFillBackground(false);
-        for (auto role : {QPalette::Base, QPalette::Button}) pal.setColor(role, Qt::transparent);
+        for (auto role : {QPalette::Base, QPalette::Button})
+            pal.setColor(role, Qt::transparent);
     } else {
         body_->setAutoFillBackground(true);
-        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, qcolour(c));
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            pal.setColor(role, qcolour(c));
     }
     body_->setPalette(pal);
     body_->setProperty("vkBackgroundSet", true);
@@ -250,9 +272,15 @@ void ControlImpl::placeCaption() {
     QRect g = body_->geometry();
     QSize s = caption_->size();
     switch (labelPosition_) {
-    case LabelPosition::Left: caption_->move(g.x() - s.width() - 4, g.y() + (g.height() - s.height()) / 2); break;
-    case LabelPosition::Right: caption_->move(g.right() + 5, g.y() + (g.height() - s.height()) / 2); break;
-    default: caption_->move(g.x(), g.y() - s.height() - 1); break;
+    case LabelPosition::Left:
+        caption_->move(g.x() - s.width() - 4, g.y() + (g.height() - s.height()) / 2);
+        break;
+    case LabelPosition::Right:
+        caption_->move(g.right() + 5, g.y() + (g.height() - s.height()) / 2);
+        break;
+    default:
+        caption_->move(g.x(), g.y() - s.height() - 1);
+        break;
     }
 }
 
@@ -261,22 +289,28 @@ void ControlImpl::setVisible(bool v) {
     if (caption_) caption_->setVisible(v && !caption_->text().isEmpty());
 }
 
-bool ControlImpl::visible() const { return !body_->isHidden(); }
+bool ControlImpl::visible() const {
+    return !body_->isHidden();
+}
 
 void ControlImpl::setDimmed(bool d) {
     body_->setEnabled(!d);
     if (caption_) caption_->setEnabled(!d);
 }
 
-bool ControlImpl::dimmed() const { return body_->testAttribute(Qt::WA_ForceDisabled); }
+bool ControlImpl::dimmed() const {
+    return body_->testAttribute(Qt::WA_ForceDisabled);
+}
 
 int ControlImpl::setReadOnly(bool r) {
     body_->setProperty("vkReadOnly", r);
-    if (auto e = qobject_cast<QLineEdit*>(body_)) e->setReadOnly(r);
+    if (auto e = qobject_cast<QLineEdit*>(body_))
+        e->setReadOnly(r);
     else if (auto s = qobject_cast<QAbstractSpinBox*>(body_)) {
         s->setReadOnly(r);
         s->setButtonSymbols(r ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
-    } else if (auto t = qobject_cast<QPlainTextEdit*>(body_)) t->setReadOnly(r);
+    } else if (auto t = qobject_cast<QPlainTextEdit*>(body_))
+        t->setReadOnly(r);
     else {
         // Indicators take no input: clicks pass through to the panel and the focus skips them.
         body_->setAttribute(Qt::WA_TransparentForMouseEvents, r);
@@ -285,32 +319,70 @@ int ControlImpl::setReadOnly(bool r) {
     return kOk;
 }
 
-bool ControlImpl::readOnly() const { return body_->property("vkReadOnly").toBool(); }
+bool ControlImpl::readOnly() const {
+    return body_->property("vkReadOnly").toBool();
+}
 
 int ControlImpl::setTooltip(const std::string& text) {
     body_->setToolTip(QString::fromStdString(text));
     return kOk;
 }
 
-std::string ControlImpl::tooltip() const { return body_->toolTip().toStdString(); }
+std::string ControlImpl::tooltip() const {
+    return body_->toolTip().toStdString();
+}
 
-int ControlImpl::insertItem(int, const ItemDef&, const std::filesystem::path&) { return kErrNotApplicable; }
-int ControlImpl::deleteItems(int, int) { return kErrNotApplicable; }
-int ControlImpl::itemLabel(int, std::string&) const { return kErrNotApplicable; }
-int ControlImpl::setItemLabel(int, const std::string&) { return kErrNotApplicable; }
-int ControlImpl::itemValue(int, Value&) const { return kErrNotApplicable; }
-int ControlImpl::setCurrentIndex(int) { return kErrNotApplicable; }
-int ControlImpl::itemChecked(int, bool&) const { return kErrNotApplicable; }
-int ControlImpl::setItemChecked(int, bool) { return kErrNotApplicable; }
-int ControlImpl::itemTag(int, std::string&) const { return kErrNotApplicable; }
-int ControlImpl::setRange(double, double) { return kErrNotApplicable; }
-int ControlImpl::range(double&, double&) const { return kErrNotApplicable; }
-int ControlImpl::setPageSize(int) { return kErrNotApplicable; }
-int ControlImpl::setInterval(double) { return kErrNotApplicable; }
-int ControlImpl::setEnabled(bool) { return kErrNotApplicable; }
-int ControlImpl::setPicture(const std::filesystem::path&) { return kErrNotApplicable; }
-int ControlImpl::pictureSize(int&, int&) const { return kErrNotApplicable; }
-int ControlImpl::setScalePicture(bool) { return kErrNotApplicable; }
+int ControlImpl::insertItem(int, const ItemDef&, const std::filesystem::path&) {
+    return kErrNotApplicable;
+}
+int ControlImpl::deleteItems(int, int) {
+    return kErrNotApplicable;
+}
+int ControlImpl::itemLabel(int, std::string&) const {
+    return kErrNotApplicable;
+}
+int ControlImpl::setItemLabel(int, const std::string&) {
+    return kErrNotApplicable;
+}
+int ControlImpl::itemValue(int, Value&) const {
+    return kErrNotApplicable;
+}
+int ControlImpl::setCurrentIndex(int) {
+    return kErrNotApplicable;
+}
+int ControlImpl::itemChecked(int, bool&) const {
+    return kErrNotApplicable;
+}
+int ControlImpl::setItemChecked(int, bool) {
+    return kErrNotApplicable;
+}
+int ControlImpl::itemTag(int, std::string&) const {
+    return kErrNotApplicable;
+}
+int ControlImpl::setRange(double, double) {
+    return kErrNotApplicable;
+}
+int ControlImpl::range(double&, double&) const {
+    return kErrNotApplicable;
+}
+int ControlImpl::setPageSize(int) {
+    return kErrNotApplicable;
+}
+int ControlImpl::setInterval(double) {
+    return kErrNotApplicable;
+}
+int ControlImpl::setEnabled(bool) {
+    return kErrNotApplicable;
+}
+int ControlImpl::setPicture(const std::filesystem::path&) {
+    return kErrNotApplicable;
+}
+int ControlImpl::pictureSize(int&, int&) const {
+    return kErrNotApplicable;
+}
+int ControlImpl::setScalePicture(bool) {
+    return kErrNotApplicable;
+}
 
 int ControlImpl::indexOfValue(const Value& v) const {
     int n = itemCount();

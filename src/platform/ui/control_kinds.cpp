@@ -31,7 +31,9 @@ namespace vk::ui::detail {
 
 namespace {
 
-QColor qcolour(Colour c) { return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF)); }
+QColor qcolour(Colour c) {
+    return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF));
+}
 
 bool toInt(const Value& v, int& out) {
     if (auto p = std::get_if<int>(&v)) return out = *p, true;
@@ -56,10 +58,14 @@ QVariant toVariant(const Value& v) {
 
 Value fromVariant(const QVariant& q) {
     switch (q.typeId()) {
-    case QMetaType::Int: return q.toInt();
-    case QMetaType::Double: return q.toDouble();
-    case QMetaType::QString: return q.toString().toStdString();
-    default: return 0;
+    case QMetaType::Int:
+        return q.toInt();
+    case QMetaType::Double:
+        return q.toDouble();
+    case QMetaType::QString:
+        return q.toString().toStdString();
+    default:
+        return 0;
     }
 }
 
@@ -78,7 +84,9 @@ int loadPixmap(const std::filesystem::path& file, QPixmap& out) {
     return kOk;
 }
 
-bool checkIndex(int index, int count) { return index >= 0 && index < count; }
+bool checkIndex(int index, int count) {
+    return index >= 0 && index < count;
+}
 
 // ---------------------------------------------------------------------------------------------
 class TextMessage : public ControlImpl {
@@ -316,7 +324,8 @@ public:
         if (!checkIndex(index, n)) return n == 0 && index == 0 ? kOk : kErrIndexOutOfRange;
         if (count < 0 || index + count > n) count = n - index;
         QSignalBlocker block(combo());
-        for (int i = 0; i < count; ++i) combo()->removeItem(index);
+        for (int i = 0; i < count; ++i)
+            combo()->removeItem(index);
         return kOk;
     }
     int itemLabel(int i, std::string& out) const override {
@@ -355,7 +364,8 @@ public:
 
 class ListBox : public ControlImpl {
 public:
-    ListBox(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel), checkable_(d.checkable) {
+    ListBox(const ControlDef& d, QWidget* parent, int panel)
+        : ControlImpl(d, panel), checkable_(d.checkable) {
         auto* l = new QListWidget(parent);
         body_ = l;
         QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int row) {
@@ -387,7 +397,8 @@ public:
         if (!checkIndex(index, n)) return n == 0 && index == 0 ? kOk : kErrIndexOutOfRange;
         if (count < 0 || index + count > n) count = n - index;
         QSignalBlocker block(list());
-        for (int i = 0; i < count; ++i) delete list()->takeItem(index);
+        for (int i = 0; i < count; ++i)
+            delete list()->takeItem(index);
         return kOk;
     }
     int itemLabel(int i, std::string& out) const override {
@@ -469,7 +480,8 @@ public:
     QTreeWidget* tree() const { return static_cast<QTreeWidget*>(body_.data()); }
     std::vector<QTreeWidgetItem*> all() const {
         std::vector<QTreeWidgetItem*> v;
-        for (QTreeWidgetItemIterator it(tree()); *it; ++it) v.push_back(*it);
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+            v.push_back(*it);
         return v;
     }
     QTreeWidgetItem* at(int i) const {
@@ -610,8 +622,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Check box, radio button, binary switch and toggle button: value 0 or 1.
-template <class W>
-class OnOff : public ControlImpl {
+template <class W> class OnOff : public ControlImpl {
 public:
     OnOff(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
         auto* b = new W(parent);
@@ -752,7 +763,8 @@ protected:
 // A ring of pictures: one page per item, the current item's picture shown.
 class PictureRing : public ControlImpl {
 public:
-    PictureRing(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel), scale_(d.scalePicture) {
+    PictureRing(const ControlDef& d, QWidget* parent, int panel)
+        : ControlImpl(d, panel), scale_(d.scalePicture) {
         body_ = new QStackedWidget(parent);
     }
     QStackedWidget* stack() const { return static_cast<QStackedWidget*>(body_.data()); }
@@ -856,10 +868,14 @@ public:
         auto* f = new QFrame(parent);
         std::string style = d.frame.empty() ? "recessed" : d.frame;
         f->setProperty("vkFrame", QString::fromStdString(style));
-        if (style == "raised") f->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        else if (style == "flat") f->setFrameStyle(QFrame::NoFrame);
-        else if (style == "box") f->setFrameStyle(QFrame::Box | QFrame::Plain);
-        else f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (style == "raised")
+            f->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        else if (style == "flat")
+            f->setFrameStyle(QFrame::NoFrame);
+        else if (style == "box")
+            f->setFrameStyle(QFrame::Box | QFrame::Plain);
+        else
+            f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         body_ = f;
     }
     void capture(ControlDef& d) const override {
@@ -993,8 +1009,10 @@ public:
     }
     double interval() const override { return timer_->property("vkInterval").toDouble(); }
     int setEnabled(bool on) override {
-        if (on) timer_->start();
-        else timer_->stop();
+        if (on)
+            timer_->start();
+        else
+            timer_->stop();
         return kOk;
     }
     bool enabled() const override { return timer_->isActive(); }
@@ -1060,38 +1078,64 @@ std::unique_ptr<ControlImpl> ControlImpl::create(const ControlDef& def, QWidget*
                                                  const std::filesystem::path& folder) {
     std::unique_ptr<ControlImpl> c;
     const std::string& k = def.kind;
-    if (k == "text") c = std::make_unique<TextMessage>(def, content, panel);
-    else if (k == "string") c = std::make_unique<StringControl>(def, content, panel);
-    else if (k == "textbox") c = std::make_unique<TextBox>(def, content, panel);
-    else if (k == "numeric" && def.real) c = std::make_unique<RealNumeric>(def, content, panel);
-    else if (k == "numeric") c = std::make_unique<IntNumeric>(def, content, panel);
-    else if (k == "colour") c = std::make_unique<ColourNumeric>(def, content, panel);
-    else if (k == "ring") c = std::make_unique<Ring>(def, content, panel);
-    else if (k == "listbox") c = std::make_unique<ListBox>(def, content, panel);
-    else if (k == "tree") c = std::make_unique<Tree>(def, content, panel);
-    else if (k == "binary" || k == "checkbox") c = std::make_unique<OnOff<QCheckBox>>(def, content, panel);
-    else if (k == "radio") c = std::make_unique<OnOff<QRadioButton>>(def, content, panel);
-    else if (k == "toggle") c = std::make_unique<OnOff<QPushButton>>(def, content, panel);
-    else if (k == "command") c = std::make_unique<CommandButton>(def, content, panel);
-    else if (k == "picturebutton") c = std::make_unique<PictureButton>(def, content, panel);
-    else if (k == "picture") c = std::make_unique<Picture>(def, content, panel);
-    else if (k == "picturering") c = std::make_unique<PictureRing>(def, content, panel);
-    else if (k == "tab") c = std::make_unique<TabControl>(def, content, panel);
-    else if (k == "decoration") c = std::make_unique<Decoration>(def, content, panel);
-    else if (k == "led") c = std::make_unique<LedControl>(def, content, panel);
-    else if (k == "scrollbar") c = std::make_unique<ScrollBar>(def, content, panel);
-    else if (k == "timer") c = std::make_unique<TimerControl>(def, content, panel);
-    else if (k == "progress") c = std::make_unique<Progress>(def, content, panel);
-    else if (k == "graph" || findKind(k)) c = std::make_unique<Custom>(def, content, panel);
-    else return nullptr;
+    if (k == "text")
+        c = std::make_unique<TextMessage>(def, content, panel);
+    else if (k == "string")
+        c = std::make_unique<StringControl>(def, content, panel);
+    else if (k == "textbox")
+        c = std::make_unique<TextBox>(def, content, panel);
+    else if (k == "numeric" && def.real)
+        c = std::make_unique<RealNumeric>(def, content, panel);
+    else if (k == "numeric")
+        c = std::make_unique<IntNumeric>(def, content, panel);
+    else if (k == "colour")
+        c = std::make_unique<ColourNumeric>(def, content, panel);
+    else if (k == "ring")
+        c = std::make_unique<Ring>(def, content, panel);
+    else if (k == "listbox")
+        c = std::make_unique<ListBox>(def, content, panel);
+    else if (k == "tree")
+        c = std::make_unique<Tree>(def, content, panel);
+    else if (k == "binary" || k == "checkbox")
+        c = std::make_unique<OnOff<QCheckBox>>(def, content, panel);
+    else if (k == "radio")
+        c = std::make_unique<OnOff<QRadioButton>>(def, content, panel);
+    else if (k == "toggle")
+        c = std::make_unique<OnOff<QPushButton>>(def, content, panel);
+    else if (k == "command")
+        c = std::make_unique<CommandButton>(def, content, panel);
+    else if (k == "picturebutton")
+        c = std::make_unique<PictureButton>(def, content, panel);
+    else if (k == "picture")
+        c = std::make_unique<Picture>(def, content, panel);
+    else if (k == "picturering")
+        c = std::make_unique<PictureRing>(def, content, panel);
+    else if (k == "tab")
+        c = std::make_unique<TabControl>(def, content, panel);
+    else if (k == "decoration")
+        c = std::make_unique<Decoration>(def, content, panel);
+    else if (k == "led")
+        c = std::make_unique<LedControl>(def, content, panel);
+    else if (k == "scrollbar")
+        c = std::make_unique<ScrollBar>(def, content, panel);
+    else if (k == "timer")
+        c = std::make_unique<TimerControl>(def, content, panel);
+    else if (k == "progress")
+        c = std::make_unique<Progress>(def, content, panel);
+    else if (k == "graph" || findKind(k))
+        c = std::make_unique<Custom>(def, content, panel);
+    else
+        return nullptr;
 
     // Items and pictures first, so that the initial value can select an item.
-    for (const ItemDef& item : def.items) c->insertItem(-1, item, folder);
+    for (const ItemDef& item : def.items)
+        c->insertItem(-1, item, folder);
     if (!def.picture.empty()) c->setPicture(resolve(folder, def.picture));
-    if (def.min && def.max && (k == "numeric")) c->setRange(*def.min, *def.max);
     c->finish(def, content);
-    if (def.value) c->setValue(*def.value);
-    else if (c->itemCount() > 0) c->setCurrentIndex(0);
+    if (def.value)
+        c->setValue(*def.value);
+    else if (c->itemCount() > 0)
+        c->setCurrentIndex(0);
     if (k == "picturebutton") static_cast<PictureButton*>(c.get())->fitIcon();
     if (k == "timer") c->body()->hide();
     return c;

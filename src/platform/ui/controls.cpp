@@ -22,11 +22,12 @@ ControlImpl* impl(int panel, int control) {
     return c ? c->impl.get() : nullptr;
 }
 
-int status(int panel) { return Table::get().panel(panel) ? kErrBadControl : kErrBadPanel; }
+int status(int panel) {
+    return Table::get().panel(panel) ? kErrBadControl : kErrBadPanel;
+}
 
 // Runs f on the control's implementation, or answers the lookup status.
-template <class F>
-int with(int panel, int control, F f) {
+template <class F> int with(int panel, int control, F f) {
     ControlImpl* c = impl(panel, control);
     if (!c || !c->body()) return status(panel);
     return f(*c);
@@ -39,14 +40,17 @@ QTabWidget* tabs(int panel, int control) {
 
 void forgetPanel(int handle) {
     auto& t = Table::get();
-    for (int child : t.childrenOf(handle)) forgetPanel(child);
+    for (int child : t.childrenOf(handle))
+        forgetPanel(child);
     dropPopup(handle);
     t.remove(handle);
 }
 
 } // namespace
 
-bool isControl(int panel, int control) { return impl(panel, control) != nullptr; }
+bool isControl(int panel, int control) {
+    return impl(panel, control) != nullptr;
+}
 
 std::string controlKind(int panel, int control) {
     ControlImpl* c = impl(panel, control);
@@ -62,7 +66,9 @@ int setValue(int panel, int control, double v) {
 int setValue(int panel, int control, const std::string& v) {
     return with(panel, control, [&](ControlImpl& c) { return c.setValue(Value(v)); });
 }
-int setValue(int panel, int control, const char* v) { return setValue(panel, control, std::string(v)); }
+int setValue(int panel, int control, const char* v) {
+    return setValue(panel, control, std::string(v));
+}
 
 std::optional<Value> value(int panel, int control) {
     ControlImpl* c = impl(panel, control);
@@ -75,9 +81,12 @@ int getValue(int panel, int control, int& out) {
     if (!c || !c->body()) return status(panel);
     auto v = c->value();
     if (!v) return kErrNotApplicable;
-    if (auto p = std::get_if<int>(&*v)) out = *p;
-    else if (auto d = std::get_if<double>(&*v)) out = static_cast<int>(std::lround(*d));
-    else return kErrBadValue;
+    if (auto p = std::get_if<int>(&*v))
+        out = *p;
+    else if (auto d = std::get_if<double>(&*v))
+        out = static_cast<int>(std::lround(*d));
+    else
+        return kErrBadValue;
     return kOk;
 }
 
@@ -86,9 +95,12 @@ int getValue(int panel, int control, double& out) {
     if (!c || !c->body()) return status(panel);
     auto v = c->value();
     if (!v) return kErrNotApplicable;
-    if (auto p = std::get_if<int>(&*v)) out = *p;
-    else if (auto d = std::get_if<double>(&*v)) out = *d;
-    else return kErrBadValue;
+    if (auto p = std::get_if<int>(&*v))
+        out = *p;
+    else if (auto d = std::get_if<double>(&*v))
+        out = *d;
+    else
+        return kErrBadValue;
     return kOk;
 }
 
@@ -259,7 +271,9 @@ int deleteItems(int panel, int control, int index, int count) {
     return with(panel, control, [&](ControlImpl& c) { return c.deleteItems(index, count); });
 }
 
-int clearItems(int panel, int control) { return deleteItems(panel, control, 0, -1); }
+int clearItems(int panel, int control) {
+    return deleteItems(panel, control, 0, -1);
+}
 
 int itemCount(int panel, int control) {
     return with(panel, control, [&](ControlImpl& c) { return c.itemCount(); });
@@ -411,11 +425,7 @@ int newControl(int panel, const ControlDef& def) {
     if (!p) return kErrBadPanel;
     ControlDef d = def;
     if (d.number < 1 || p->controls.count(d.number)) d.number = p->nextControlId;
-    int id = addControl(p, d);
-    if (id > 0) {
-        if (auto c = impl(panel, id); c && p->content && p->content->isVisible()) c->body()->show();
-    }
-    return id;
+    return addControl(p, d);
 }
 
 int newControl(int panel, const std::string& kind, const std::string& text, int top, int left) {
@@ -453,7 +463,8 @@ int discardControl(int panel, int control) {
     auto it = p->controls.find(control);
     if (it == p->controls.end()) return kErrBadControl;
     auto c = it->second;
-    for (int page : c->pages) forgetPanel(page);
+    for (int page : c->pages)
+        forgetPanel(page);
     p->controls.erase(it);
     QuietFocus quiet;
     c->impl->discardWidgets();

@@ -28,9 +28,9 @@ int setValue(int panel, int control, double value);
 int setValue(int panel, int control, const std::string& value);
 int setValue(int panel, int control, const char* value);
 std::optional<Value> value(int panel, int control);
-int intValue(int panel, int control);       // reals are rounded; text gives 0
-double doubleValue(int panel, int control); // text gives 0
-std::string stringValue(int panel, int control);  // numbers give ""
+int intValue(int panel, int control);            // reals are rounded; text gives 0
+double doubleValue(int panel, int control);      // text gives 0
+std::string stringValue(int panel, int control); // numbers give ""
 int getValue(int panel, int control, int& out);
 int getValue(int panel, int control, double& out);
 int getValue(int panel, int control, std::string& out);
@@ -42,11 +42,11 @@ int setVisible(int panel, int control, bool visible);
 bool isVisible(int panel, int control);
 int setDimmed(int panel, int control, bool dimmed);
 bool isDimmed(int panel, int control);
-int setReadOnly(int panel, int control, bool readOnly);  // indicator: shows but takes no input
+int setReadOnly(int panel, int control, bool readOnly); // indicator: shows but takes no input
 bool isReadOnly(int panel, int control);
 int setTextColour(int panel, int control, Colour c);
 Colour textColour(int panel, int control);
-int setBackgroundColour(int panel, int control, Colour c);  // kTransparent: none
+int setBackgroundColour(int panel, int control, Colour c); // kTransparent: none
 Colour backgroundColour(int panel, int control);
 int setTooltip(int panel, int control, const std::string& text);
 std::string tooltip(int panel, int control);
@@ -67,15 +67,15 @@ int insertItem(int panel, int control, int index, const std::string& label, cons
 // appending "_" and a number.
 int insertTreeItem(int panel, int control, int parentIndex, const std::string& label, const std::string& tag,
                    const Value& value);
-int deleteItems(int panel, int control, int index, int count = -1);  // count -1: to the end
+int deleteItems(int panel, int control, int index, int count = -1); // count -1: to the end
 int clearItems(int panel, int control);
 int itemCount(int panel, int control);
-int currentIndex(int panel, int control);  // -1 when none
+int currentIndex(int panel, int control); // -1 when none
 int setCurrentIndex(int panel, int control, int index);
 std::string itemLabel(int panel, int control, int index);
 int setItemLabel(int panel, int control, int index, const std::string& label);
 std::optional<Value> itemValue(int panel, int control, int index);
-int indexOfValue(int panel, int control, const Value& value);  // -1 when absent
+int indexOfValue(int panel, int control, const Value& value); // -1 when absent
 bool isItemChecked(int panel, int control, int index);
 int setItemChecked(int panel, int control, int index, bool checked);
 std::string itemTag(int panel, int control, int index);
@@ -83,14 +83,14 @@ int itemParent(int panel, int control, int index);
 
 // Tab controls: pages are panels.
 int tabPageCount(int panel, int control);
-int tabPagePanel(int panel, int control, int index);  // the page's panel handle
+int tabPagePanel(int panel, int control, int index); // the page's panel handle
 int activeTabPage(int panel, int control);
 int setActiveTabPage(int panel, int control, int index);
 
 // Ranges: numeric, scroll bar, progress.
 int setRange(int panel, int control, double min, double max);
 int getRange(int panel, int control, double& min, double& max);
-int setPageSize(int panel, int control, int pageSize);  // scroll bar
+int setPageSize(int panel, int control, int pageSize); // scroll bar
 int pageSize(int panel, int control);
 
 // Timers.
@@ -103,7 +103,7 @@ bool isTimerEnabled(int panel, int control);
 // it is not an image.
 int setPicture(int panel, int control, const std::filesystem::path& file);
 int pictureSize(int panel, int control, int& height, int& width);
-int setPictureScaled(int panel, int control, bool scaled);  // scale to the control, or natural size
+int setPictureScaled(int panel, int control, bool scaled); // scale to the control, or natural size
 
 // Dragging by the user (MarkerReleased reports the drop).
 int setMovable(int panel, int control, Movable m);

@@ -43,7 +43,8 @@ void Table::remove(int handle) {
 
 std::vector<int> Table::handles() const {
     std::vector<int> v;
-    for (auto& [h, p] : panels_) v.push_back(h);
+    for (auto& [h, p] : panels_)
+        v.push_back(h);
     return v;
 }
 

@@ -33,7 +33,7 @@ struct ControlEntry {
     std::string kind;
     std::unique_ptr<ControlImpl> impl;
     CallbackSlot callback;
-    std::vector<int> pages;  // tab control: the page panels, in page order
+    std::vector<int> pages; // tab control: the page panels, in page order
     ~ControlEntry();
 };
 
@@ -41,10 +41,10 @@ enum class PanelKind { TopLevel, Child, TabPage };
 
 struct PanelEntry {
     int handle = 0;
-    int number = 0;  // number in the resource file
+    int number = 0; // number in the resource file
     PanelKind kind = PanelKind::TopLevel;
-    int parent = 0;        // parent panel (child panels; for a tab page the panel of its tab control)
-    int ownerControl = 0;  // tab page: the tab control
+    int parent = 0;                // parent panel (child panels; for a tab page the panel of its tab control)
+    int ownerControl = 0;          // tab page: the tab control
     std::filesystem::path folder;  // the resource file's folder (pictures)
     QPointer<PanelFrame> frame;    // outer widget (null for tab pages)
     QPointer<PanelWidget> content; // client area holding the controls
@@ -53,8 +53,8 @@ struct PanelEntry {
     int nextControlId = 1;
     int menuBar = 0;
     int closeControl = 0;
-    std::string title;  // tab pages only (child and top-level titles live in the frame)
-    QWidget* outer() const;  // the widget that is shown, moved and raised
+    std::string title;      // tab pages only (child and top-level titles live in the frame)
+    QWidget* outer() const; // the widget that is shown, moved and raised
 };
 
 class Table {
@@ -62,11 +62,11 @@ public:
     static Table& get();
     std::shared_ptr<PanelEntry> panel(int handle) const;
     std::shared_ptr<ControlEntry> control(int panel, int control) const;
-    int add(std::shared_ptr<PanelEntry> entry);  // assigns and returns a new handle
+    int add(std::shared_ptr<PanelEntry> entry); // assigns and returns a new handle
     void remove(int handle);
     std::vector<int> handles() const;
-    std::vector<int> childrenOf(int handle) const;  // child panels and tab pages
-    bool isInside(int handle, int ancestor) const;  // handle == ancestor or a descendant of it
+    std::vector<int> childrenOf(int handle) const; // child panels and tab pages
+    bool isInside(int handle, int ancestor) const; // handle == ancestor or a descendant of it
     int activePanel = 0;
 
 private:

@@ -13,8 +13,10 @@ bool shown = false;
 void update() {
     bool want = waits > 0 && normals == 0;
     if (want == shown || !QCoreApplication::instance()) return;
-    if (want) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else QGuiApplication::restoreOverrideCursor();
+    if (want)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
     shown = want;
 }
 } // namespace
@@ -24,7 +26,9 @@ WaitCursor::WaitCursor() {
     update();
 }
 
-WaitCursor::~WaitCursor() { release(); }
+WaitCursor::~WaitCursor() {
+    release();
+}
 
 void WaitCursor::release() {
     if (!active_) return;
@@ -43,6 +47,8 @@ NormalCursor::~NormalCursor() {
     update();
 }
 
-bool waitCursorShown() { return shown; }
+bool waitCursorShown() {
+    return shown;
+}
 
 } // namespace vk::ui

@@ -36,8 +36,10 @@ bool isForwarded(Event ev) {
     case Event::LeftDoubleClick:
     case Event::RightClick:
     case Event::RightClickUp:
-    case Event::KeyPress: return true;
-    default: return false;
+    case Event::KeyPress:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -50,8 +52,10 @@ bool isUserInput(QEvent::Type t) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
-    case QEvent::ContextMenu: return true;
-    default: return false;
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -136,7 +140,8 @@ bool commitCloseControl(int panel, int keyWithModifiers) {
 bool inputAllowed(int panel) {
     auto& v = popups();
     // Pop-ups discarded without removal no longer count.
-    while (!v.empty() && !Table::get().panel(v.back())) v.pop_back();
+    while (!v.empty() && !Table::get().panel(v.back()))
+        v.pop_back();
     if (v.empty()) return true;
     return Table::get().isInside(panel, v.back());
 }
@@ -156,12 +161,17 @@ bool dropPopup(int panel) {
 
 int topPopup() {
     auto& v = popups();
-    while (!v.empty() && !Table::get().panel(v.back())) v.pop_back();
+    while (!v.empty() && !Table::get().panel(v.back()))
+        v.pop_back();
     return v.empty() ? 0 : v.back();
 }
 
-QuietFocus::QuietFocus() { ++quietFocus; }
-QuietFocus::~QuietFocus() { --quietFocus; }
+QuietFocus::QuietFocus() {
+    ++quietFocus;
+}
+QuietFocus::~QuietFocus() {
+    --quietFocus;
+}
 
 void activate(int panel, bool withEvents) {
     auto& t = Table::get();
@@ -211,7 +221,9 @@ struct KeyMark {
 KeyMark keyMark;
 } // namespace
 
-void markKeyRaised(const QKeyEvent* e) { keyMark = KeyMark{e, e->key(), e->modifiers(), e->timestamp()}; }
+void markKeyRaised(const QKeyEvent* e) {
+    keyMark = KeyMark{e, e->key(), e->modifiers(), e->timestamp()};
+}
 
 bool keyRaised(const QKeyEvent* e) {
     return keyMark.event == e && keyMark.key == e->key() && keyMark.modifiers == e->modifiers() &&
@@ -226,28 +238,61 @@ int keyCode(const QKeyEvent* e) {
     case Qt::Key_Control:
     case Qt::Key_Alt:
     case Qt::Key_Meta:
-    case Qt::Key_AltGr: return 0;
-    case Qt::Key_Backspace: code = key::Backspace; break;
+    case Qt::Key_AltGr:
+        return 0;
+    case Qt::Key_Backspace:
+        code = key::Backspace;
+        break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: code = key::Tab; break;
+    case Qt::Key_Backtab:
+        code = key::Tab;
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: code = key::Enter; break;
-    case Qt::Key_Escape: code = key::Escape; break;
-    case Qt::Key_Delete: code = key::Delete; break;
-    case Qt::Key_Insert: code = key::Insert; break;
-    case Qt::Key_Home: code = key::Home; break;
-    case Qt::Key_End: code = key::End; break;
-    case Qt::Key_PageUp: code = key::PageUp; break;
-    case Qt::Key_PageDown: code = key::PageDown; break;
-    case Qt::Key_Up: code = key::Up; break;
-    case Qt::Key_Down: code = key::Down; break;
-    case Qt::Key_Left: code = key::Left; break;
-    case Qt::Key_Right: code = key::Right; break;
+    case Qt::Key_Enter:
+        code = key::Enter;
+        break;
+    case Qt::Key_Escape:
+        code = key::Escape;
+        break;
+    case Qt::Key_Delete:
+        code = key::Delete;
+        break;
+    case Qt::Key_Insert:
+        code = key::Insert;
+        break;
+    case Qt::Key_Home:
+        code = key::Home;
+        break;
+    case Qt::Key_End:
+        code = key::End;
+        break;
+    case Qt::Key_PageUp:
+        code = key::PageUp;
+        break;
+    case Qt::Key_PageDown:
+        code = key::PageDown;
+        break;
+    case Qt::Key_Up:
+        code = key::Up;
+        break;
+    case Qt::Key_Down:
+        code = key::Down;
+        break;
+    case Qt::Key_Left:
+        code = key::Left;
+        break;
+    case Qt::Key_Right:
+        code = key::Right;
+        break;
     default:
-        if (k >= Qt::Key_F1 && k <= Qt::Key_F24) code = key::f(k - Qt::Key_F1 + 1);
-        else if (k >= 0x20 && k <= 0xFF) code = k;
-        else if (!e->text().isEmpty()) code = e->text().at(0).unicode();
-        else return 0;
+        if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+            code = key::f(k - Qt::Key_F1 + 1);
+        else if (k >= 0x20 && k <= 0xFF)
+            code = k;
+        else if (!e->text().isEmpty())
+            code = e->text().at(0).unicode();
+        else
+            return 0;
     }
     Qt::KeyboardModifiers m = e->modifiers();
     if (m & Qt::ControlModifier) code |= key::Ctrl;
@@ -256,7 +301,9 @@ int keyCode(const QKeyEvent* e) {
     return code;
 }
 
-void beginCommitCapture() { ++captureDepth; }
+void beginCommitCapture() {
+    ++captureDepth;
+}
 void endCommitCapture() {
     if (--captureDepth <= 0) {
         captureDepth = 0;
@@ -269,7 +316,11 @@ std::optional<CommitRecord> takeCommit() {
     commits().pop_front();
     return r;
 }
-bool commitPending() { return !commits().empty(); }
-void setCommitWaker(std::function<void()> fn) { waker() = std::move(fn); }
+bool commitPending() {
+    return !commits().empty();
+}
+void setCommitWaker(std::function<void()> fn) {
+    waker() = std::move(fn);
+}
 
 } // namespace vk::ui::detail

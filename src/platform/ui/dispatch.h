@@ -25,7 +25,7 @@ bool commitCloseControl(int panel, int keyWithModifiers);
 // Whether user input may reach this panel while modal pop-ups are installed.
 bool inputAllowed(int panel);
 void pushPopup(int panel);
-bool dropPopup(int panel);  // false when it was not a pop-up
+bool dropPopup(int panel); // false when it was not a pop-up
 int topPopup();
 
 // Makes a panel the active one (raises it); with events, LostFocus goes to the old active panel

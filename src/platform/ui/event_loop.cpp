@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QSessionManager>
 #include <QThread>
 
 #include "platform/ui/dispatch.h"
@@ -10,7 +11,7 @@
 namespace vk::ui {
 
 namespace {
-bool quitRequested = false;  // a quit not yet seen by runUserInterface
+bool quitRequested = false; // a quit not yet seen by runUserInterface
 int quitCode = 0;
 unsigned quitCount = 0;
 QPointer<QEventLoop> waiting;
@@ -34,12 +35,26 @@ void quitUserInterface(int code) {
     if (waiting) waiting->exit(code);
 }
 
-void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void setMainCallback(MainCallback fn) {
+    static MainCallback current;
+    static QMetaObject::Connection connection;
+    current = std::move(fn);
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app || connection) return;
+    connection = QObject::connect(app, &QGuiApplication::commitDataRequest, app, [](QSessionManager&) {
+        if (current) current(Event::EndTask);
+    });
+}
+
+void processEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void postToUi(std::function<void()> fn) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    QMetaObject::invokeMethod(app, [f = std::move(fn)] { f(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [f = std::move(fn)] { f(); }, Qt::QueuedConnection);
 }
 
 bool onUiThread() {
@@ -66,7 +81,8 @@ std::optional<UserEvent> waitUserEvent(bool wait) {
     detail::setCommitWaker([] {
         if (waiting) waiting->exit(0);
     });
-    while (quits == quitCount && !detail::commitPending()) loop.exec();
+    while (quits == quitCount && !detail::commitPending())
+        loop.exec();
     waiting = outer;
     return take();
 }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/ui/types.h"
+
 namespace vk::ui {
 
 // Runs the event loop until quitUserInterface; returns the code given to it.
@@ -17,6 +19,11 @@ void processEvents();
 // threads hand their results over this way.
 void postToUi(std::function<void()> fn);
 bool onUiThread();
+
+// The main callback: events that concern the whole program rather than a panel (Event::EndTask when
+// the desktop session ends).
+using MainCallback = std::function<void(Event event)>;
+void setMainCallback(MainCallback fn);
 
 struct UserEvent {
     int panel = 0;

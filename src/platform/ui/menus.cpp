@@ -26,7 +26,7 @@ struct ItemSlot {
 struct MenuBarEntry {
     int handle = 0;
     int panel = 0;
-    MenuBarDef def;  // the structure as loaded (ids, order); labels and states live in the actions
+    MenuBarDef def; // the structure as loaded (ids, order); labels and states live in the actions
     std::map<int, QPointer<QMenu>> menus;
     std::map<int, ItemSlot> items;
 };
@@ -92,11 +92,13 @@ int build(int panel, const MenuBarDef& def) {
     if (panel) {
         auto p = detail::Table::get().panel(panel);
         if (!p || !p->frame || p->frame->isChildFrame()) {
-            for (auto& [id, m] : e->menus) delete m.data();
+            for (auto& [id, m] : e->menus)
+                delete m.data();
             return kErrNotApplicable;
         }
         auto* qbar = new QMenuBar;
-        for (const MenuDef& md : def.menus) qbar->addMenu(e->menus[md.id]);
+        for (const MenuDef& md : def.menus)
+            qbar->addMenu(e->menus[md.id]);
         p->frame->setMenuBar(qbar);
     }
     bars()[h] = e;
@@ -248,7 +250,8 @@ int duplicateMenuBar(int menuBar, int toPanel) {
     for (auto& [id, slot] : b->items) {
         setMenuItemLabel(h, id, menuItemLabel(menuBar, id));
         setMenuItemDimmed(h, id, menuItemDimmed(menuBar, id));
-        if (slot.action && slot.action->isCheckable()) setMenuItemChecked(h, id, menuItemChecked(menuBar, id));
+        if (slot.action && slot.action->isCheckable())
+            setMenuItemChecked(h, id, menuItemChecked(menuBar, id));
         bar(h)->items[id].name = slot.name;
         bar(h)->items[id].fn = slot.fn;
     }

@@ -14,7 +14,8 @@ namespace {
 
 void removeEntries(int handle) {
     auto& t = Table::get();
-    for (int child : t.childrenOf(handle)) removeEntries(child);
+    for (int child : t.childrenOf(handle))
+        removeEntries(child);
     t.remove(handle);
 }
 
@@ -145,7 +146,8 @@ PanelDef snapshotPanel(int panel) {
     d.number = p->number;
     d.callback = p->callback.name;
     d.closeControl = p->closeControl;
-    if (p->content && p->content->property("vkBackgroundSet").toBool()) d.background = p->content->background();
+    if (p->content && p->content->property("vkBackgroundSet").toBool())
+        d.background = p->content->background();
     if (p->frame) {
         d.title = p->frame->title().toStdString();
         d.rect = p->frame->clientRect();
@@ -156,7 +158,8 @@ PanelDef snapshotPanel(int panel) {
     } else {
         d.title = p->title;
     }
-    for (auto& [id, c] : p->controls) d.controls.push_back(snapshotControl(panel, id));
+    for (auto& [id, c] : p->controls)
+        d.controls.push_back(snapshotControl(panel, id));
     return d;
 }
 
@@ -175,7 +178,8 @@ void copyBindings(int from, int to) {
         cb->callback = ca->callback;
         if (const KindEntry* k = findKind(ca->kind); k && k->copier && ca->impl->body() && cb->impl->body())
             k->copier(ca->impl->body(), cb->impl->body());
-        for (size_t i = 0; i < ca->pages.size() && i < cb->pages.size(); ++i) copyBindings(ca->pages[i], cb->pages[i]);
+        for (size_t i = 0; i < ca->pages.size() && i < cb->pages.size(); ++i)
+            copyBindings(ca->pages[i], cb->pages[i]);
     }
 }
 

@@ -12,8 +12,8 @@ class QTabWidget;
 namespace vk::ui::detail {
 
 struct BuildSource {
-    std::filesystem::path folder;        // pictures
-    std::filesystem::path resourceFile;  // menu bars
+    std::filesystem::path folder;       // pictures
+    std::filesystem::path resourceFile; // menu bars
 };
 
 // Builds a panel; returns its handle or a negative status (nothing is left behind on failure).

@@ -14,8 +14,12 @@ namespace vk::ui::detail {
 
 namespace {
 
-QColor qcolour(Colour c) { return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF)); }
-Colour fromQColour(const QColor& c) { return static_cast<Colour>(c.rgb() & 0xFFFFFF); }
+QColor qcolour(Colour c) {
+    return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF));
+}
+Colour fromQColour(const QColor& c) {
+    return static_cast<Colour>(c.rgb() & 0xFFFFFF);
+}
 
 } // namespace
 
@@ -44,21 +48,25 @@ Colour PanelWidget::background() const {
 }
 
 void PanelWidget::raiseChildFrames() {
-    const QObjectList kids = children();  // in stacking order, back to front
+    const QObjectList kids = children(); // in stacking order, back to front
     for (QObject* o : kids)
         if (auto f = dynamic_cast<PanelFrame*>(o)) f->raise();
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* e) {
     QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton) dispatchForwarded(handle_, Event::LeftClick, p.y(), p.x());
-    else if (e->button() == Qt::RightButton) dispatchForwarded(handle_, Event::RightClick, p.y(), p.x());
+    if (e->button() == Qt::LeftButton)
+        dispatchForwarded(handle_, Event::LeftClick, p.y(), p.x());
+    else if (e->button() == Qt::RightButton)
+        dispatchForwarded(handle_, Event::RightClick, p.y(), p.x());
 }
 
 void PanelWidget::mouseReleaseEvent(QMouseEvent* e) {
     QPoint p = e->position().toPoint();
-    if (e->button() == Qt::LeftButton) dispatchForwarded(handle_, Event::LeftClickUp, p.y(), p.x());
-    else if (e->button() == Qt::RightButton) dispatchForwarded(handle_, Event::RightClickUp, p.y(), p.x());
+    if (e->button() == Qt::LeftButton)
+        dispatchForwarded(handle_, Event::LeftClickUp, p.y(), p.x());
+    else if (e->button() == Qt::RightButton)
+        dispatchForwarded(handle_, Event::RightClickUp, p.y(), p.x());
 }
 
 void PanelWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -157,7 +165,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(QColor(110, 110, 110));
-        for (int i = 3; i < kSize; i += 4) p.drawLine(kSize - 1, i, i, kSize - 1);
+        for (int i = 3; i < kSize; i += 4)
+            p.drawLine(kSize - 1, i, i, kSize - 1);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
@@ -190,7 +199,8 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 PanelFrame::PanelFrame(int handle, bool child, QWidget* parentContent)
-    : QWidget(child ? parentContent : nullptr, child ? Qt::Widget : Qt::Window), handle_(handle), child_(child) {
+    : QWidget(child ? parentContent : nullptr, child ? Qt::Widget : Qt::Window), handle_(handle),
+      child_(child) {
     setAttribute(Qt::WA_NoMousePropagation);
     if (child_) {
         titleBar_ = new TitleBar(this);
@@ -212,7 +222,9 @@ void PanelFrame::setTitle(const QString& title) {
     }
 }
 
-QString PanelFrame::title() const { return windowTitle(); }
+QString PanelFrame::title() const {
+    return windowTitle();
+}
 
 void PanelFrame::setTitleBarShown(bool shown) {
     if (!child_ || shown == titleShown_) return;
@@ -229,20 +241,28 @@ void PanelFrame::setTitleColours(Colour background, Colour text) {
     titleBar_->update();
 }
 
-Colour PanelFrame::titleBackground() const { return titleBar_ ? titleBar_->background : 0; }
-Colour PanelFrame::titleText() const { return titleBar_ ? titleBar_->text : 0; }
+Colour PanelFrame::titleBackground() const {
+    return titleBar_ ? titleBar_->background : 0;
+}
+Colour PanelFrame::titleText() const {
+    return titleBar_ ? titleBar_->text : 0;
+}
 
 void PanelFrame::setCloseButton(bool shown) {
     if (titleBar_) titleBar_->close_->setVisible(shown);
 }
 
-bool PanelFrame::closeButtonShown() const { return titleBar_ && !titleBar_->close_->isHidden(); }
+bool PanelFrame::closeButtonShown() const {
+    return titleBar_ && !titleBar_->close_->isHidden();
+}
 
 void PanelFrame::setSizable(bool sizable) {
     if (grip_) grip_->setVisible(sizable);
 }
 
-bool PanelFrame::sizable() const { return grip_ && !grip_->isHidden(); }
+bool PanelFrame::sizable() const {
+    return grip_ && !grip_->isHidden();
+}
 
 void PanelFrame::setMenuBar(QMenuBar* bar) {
     if (child_) return;
@@ -259,9 +279,15 @@ void PanelFrame::setMenuBar(QMenuBar* bar) {
     setClientRect(r);
 }
 
-int PanelFrame::border() const { return child_ && titleShown_ ? 1 : 0; }
-int PanelFrame::titleHeight() const { return child_ && titleShown_ ? kTitleHeight : 0; }
-int PanelFrame::menuHeight() const { return menuBar_ ? menuBar_->sizeHint().height() : 0; }
+int PanelFrame::border() const {
+    return child_ && titleShown_ ? 1 : 0;
+}
+int PanelFrame::titleHeight() const {
+    return child_ && titleShown_ ? kTitleHeight : 0;
+}
+int PanelFrame::menuHeight() const {
+    return menuBar_ ? menuBar_->sizeHint().height() : 0;
+}
 
 Rect PanelFrame::clientRect() const {
     QRect g = geometry();

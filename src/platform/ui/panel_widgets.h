@@ -59,7 +59,7 @@ public:
     bool sizable() const;
     void setMovable(bool movable) { movable_ = movable; }
     bool movable() const { return movable_; }
-    void setMenuBar(QMenuBar* bar);  // top-level only; the frame takes ownership
+    void setMenuBar(QMenuBar* bar); // top-level only; the frame takes ownership
     QMenuBar* menuBar() const { return menuBar_; }
 
     // Client-area geometry (see Rect).

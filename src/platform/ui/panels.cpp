@@ -16,7 +16,9 @@ using namespace detail;
 
 namespace {
 
-std::shared_ptr<PanelEntry> entry(int panel) { return Table::get().panel(panel); }
+std::shared_ptr<PanelEntry> entry(int panel) {
+    return Table::get().panel(panel);
+}
 
 QTabWidget* tabsOf(const PanelEntry& page) {
     auto c = Table::get().control(page.parent, page.ownerControl);
@@ -25,7 +27,8 @@ QTabWidget* tabsOf(const PanelEntry& page) {
 
 void forget(int handle) {
     auto& t = Table::get();
-    for (int child : t.childrenOf(handle)) forget(child);
+    for (int child : t.childrenOf(handle))
+        forget(child);
     discardMenuBarsOf(handle);
     dropPopup(handle);
     t.remove(handle);
@@ -87,7 +90,7 @@ int duplicatePanel(int destParent, int panel, const std::string& title, int top,
 int discardPanel(int panel) {
     auto p = entry(panel);
     if (!p) return kErrBadPanel;
-    if (p->kind == PanelKind::TabPage) return kErrNotApplicable;  // pages go with their tab control
+    if (p->kind == PanelKind::TabPage) return kErrNotApplicable; // pages go with their tab control
     QuietFocus quiet;
     auto& t = Table::get();
     bool wasActive = t.activePanel && t.isInside(t.activePanel, panel);
@@ -104,10 +107,13 @@ void discardAllPanels() {
     auto& t = Table::get();
     for (int h : t.handles())
         if (auto p = t.panel(h); p && p->kind == PanelKind::TopLevel) discardPanel(h);
-    for (int h : t.handles()) discardPanel(h);
+    for (int h : t.handles())
+        discardPanel(h);
 }
 
-bool isPanel(int panel) { return entry(panel) != nullptr; }
+bool isPanel(int panel) {
+    return entry(panel) != nullptr;
+}
 
 int displayPanel(int panel) {
     auto p = entry(panel);
@@ -161,7 +167,9 @@ int removePopup(int panel) {
     return kOk;
 }
 
-int topPopupPanel() { return topPopup(); }
+int topPopupPanel() {
+    return topPopup();
+}
 
 int setPanelTitle(int panel, const std::string& title) {
     auto p = entry(panel);
@@ -264,7 +272,9 @@ int setPanelCallback(int panel, Callback fn) {
     return kOk;
 }
 
-int activePanel() { return Table::get().activePanel; }
+int activePanel() {
+    return Table::get().activePanel;
+}
 
 int setActivePanel(int panel) {
     if (!entry(panel)) return kErrBadPanel;
@@ -276,12 +286,13 @@ int setPanelZOrder(int panel, int z) {
     auto p = entry(panel);
     if (!p) return kErrBadPanel;
     if (p->kind == PanelKind::TabPage) return kErrNotApplicable;
-    auto v = siblings(*p);  // back to front
+    auto v = siblings(*p); // back to front
     std::reverse(v.begin(), v.end());
     std::erase(v, p->outer());
     z = std::clamp(z, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + z, p->outer());
-    for (auto it = v.rbegin(); it != v.rend(); ++it) raiseWidget(*it);
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        raiseWidget(*it);
     return kOk;
 }
 

@@ -34,14 +34,14 @@ bool isPanel(int panel);
 // Shows the panel, brings it to the front and makes it the active panel.
 int displayPanel(int panel);
 int hidePanel(int panel);
-bool isPanelVisible(int panel);  // its own visibility attribute
+bool isPanelVisible(int panel); // its own visibility attribute
 
 // Shows the panel as a modal pop-up: until removed, user input reaches only it (and its child
 // panels). Returns at once; the event loop keeps running (see waitUserEvent in event_loop.h).
 int installPopup(int panel);
 // Removes a pop-up (0: the most recent one) and hides it.
 int removePopup(int panel);
-int topPopupPanel();  // 0 when none
+int topPopupPanel(); // 0 when none
 
 // Attributes.
 int setPanelTitle(int panel, const std::string& title);
@@ -71,11 +71,11 @@ int setPanelZOrder(int panel, int z);
 int panelZOrder(int panel);
 
 enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
-int setPanelWindowState(int panel, WindowState s);  // top-level panels
+int setPanelWindowState(int panel, WindowState s); // top-level panels
 WindowState panelWindowState(int panel);
 
-int panelParent(int panel);  // 0 for a top-level panel
-int panelNumber(int panel);  // the number in the resource file
+int panelParent(int panel); // 0 for a top-level panel
+int panelNumber(int panel); // the number in the resource file
 std::vector<int> childPanels(int panel);
 // The panel's client area (for the graph control, clipboard and printing).
 QWidget* panelWidget(int panel);

@@ -23,8 +23,12 @@ Prompter& prompter() {
     return current() ? *current() : qt;
 }
 
-ScopedPrompter::ScopedPrompter(Prompter& p) : previous_(current()) { current() = &p; }
-ScopedPrompter::~ScopedPrompter() { current() = previous_; }
+ScopedPrompter::ScopedPrompter(Prompter& p) : previous_(current()) {
+    current() = &p;
+}
+ScopedPrompter::~ScopedPrompter() {
+    current() = previous_;
+}
 
 bool installPromptLogFromEnvironment() {
     const char* log = std::getenv("VKDORAN_PROMPT_LOG");
@@ -38,7 +42,8 @@ bool installPromptLogFromEnvironment() {
         o["title"] = QString::fromStdString(p.title);
         o["text"] = QString::fromStdString(p.text);
         QJsonArray buttons;
-        for (const std::string& b : p.buttons) buttons.append(QString::fromStdString(b));
+        for (const std::string& b : p.buttons)
+            buttons.append(QString::fromStdString(b));
         o["buttons"] = buttons;
         QFile f(path);
         if (f.open(QIODevice::Append)) f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');

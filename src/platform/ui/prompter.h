@@ -17,7 +17,7 @@ namespace vk::ui {
 struct GenericPrompt {
     std::string title;
     std::string text;
-    std::vector<std::string> buttons;  // 1 to 3 labels
+    std::vector<std::string> buttons; // 1 to 3 labels
     int enterButton = 1;
     int escapeButton = 1;
 };
@@ -31,8 +31,8 @@ struct FileRequest {
     std::filesystem::path folder;
     std::string pattern;
     std::vector<std::string> filters;
-    bool restrictExtension = false;  // save: the extension of the pattern is added and kept
-    bool confirmOverwrite = true;    // save: ask before choosing an existing file
+    bool restrictExtension = false; // save: the extension of the pattern is added and kept
+    bool confirmOverwrite = true;   // save: ask before choosing an existing file
 };
 
 // A pop-up menu; the answer is the chosen item id or 0.
@@ -46,7 +46,7 @@ struct MenuRequest {
     };
     std::string title;
     std::vector<Item> items;
-    int globalX = 0, globalY = 0;  // where the menu opens (screen pixels)
+    int globalX = 0, globalY = 0; // where the menu opens (screen pixels)
 };
 
 class Prompter {

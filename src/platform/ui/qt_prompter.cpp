@@ -22,7 +22,9 @@ namespace vk::ui {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 int runBox(const GenericPrompt& p) {
     NormalCursor normal;
@@ -49,8 +51,10 @@ QStringList qtNameFilters(const std::vector<std::string>& filters) {
     for (const std::string& f : filters) {
         QString s = q(f);
         int open = s.indexOf('(');
-        if (open >= 0) s = s.left(open) + s.mid(open).replace(';', ' ');
-        else s.replace(';', ' ');
+        if (open >= 0)
+            s = s.left(open) + s.mid(open).replace(';', ' ');
+        else
+            s.replace(';', ' ');
         out << s;
     }
     return out;
@@ -65,7 +69,9 @@ bool QtPrompter::question(const std::string& title, const std::string& text, con
     return runBox(GenericPrompt{title, text, {yes, no}, enterYes ? 1 : 2, escapeYes ? 1 : 2}) == 1;
 }
 
-int QtPrompter::generic(const GenericPrompt& prompt) { return runBox(prompt); }
+int QtPrompter::generic(const GenericPrompt& prompt) {
+    return runBox(prompt);
+}
 
 std::optional<std::string> QtPrompter::promptText(const std::string& title, const std::string& text,
                                                   const std::string& initial, int maxLength) {
@@ -114,7 +120,8 @@ std::optional<std::filesystem::path> QtPrompter::selectFile(const FileRequest& r
 std::optional<std::filesystem::path> QtPrompter::selectFolder(const std::string& title,
                                                               const std::filesystem::path& start) {
     NormalCursor normal;
-    QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(start.string()));
+    QString dir =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(start.string()));
     if (dir.isEmpty()) return std::nullopt;
     return std::filesystem::path(dir.toStdString());
 }

@@ -9,8 +9,8 @@ namespace vk::ui {
 class QtPrompter final : public Prompter {
 public:
     void message(const std::string& title, const std::string& text) override;
-    bool question(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
-                  bool enterYes, bool escapeYes) override;
+    bool question(const std::string& title, const std::string& text, const std::string& yes,
+                  const std::string& no, bool enterYes, bool escapeYes) override;
     int generic(const GenericPrompt& prompt) override;
     std::optional<std::string> promptText(const std::string& title, const std::string& text,
                                           const std::string& initial, int maxLength) override;

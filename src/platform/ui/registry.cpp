@@ -21,8 +21,12 @@ std::map<std::string, detail::KindEntry>& kinds() {
 }
 } // namespace
 
-void registerCallback(const std::string& name, Callback fn) { callbacks()[name] = std::move(fn); }
-void registerMenuCallback(const std::string& name, MenuCallback fn) { menuCallbacks()[name] = std::move(fn); }
+void registerCallback(const std::string& name, Callback fn) {
+    callbacks()[name] = std::move(fn);
+}
+void registerMenuCallback(const std::string& name, MenuCallback fn) {
+    menuCallbacks()[name] = std::move(fn);
+}
 void unregisterCallback(const std::string& name) {
     callbacks().erase(name);
     menuCallbacks().erase(name);
@@ -42,7 +46,9 @@ void registerControlKind(const std::string& kind, ControlFactory factory, Contro
     kinds()[kind] = detail::KindEntry{std::move(factory), std::move(copier)};
 }
 
-bool isControlKindRegistered(const std::string& kind) { return kinds().count(kind) > 0; }
+bool isControlKindRegistered(const std::string& kind) {
+    return kinds().count(kind) > 0;
+}
 
 const detail::KindEntry* detail::findKind(const std::string& kind) {
     auto it = kinds().find(kind);
@@ -52,6 +58,8 @@ const detail::KindEntry* detail::findKind(const std::string& kind) {
 ScopedCallback::ScopedCallback(std::string name, Callback fn) : name_(std::move(name)) {
     registerCallback(name_, std::move(fn));
 }
-ScopedCallback::~ScopedCallback() { callbacks().erase(name_); }
+ScopedCallback::~ScopedCallback() {
+    callbacks().erase(name_);
+}
 
 } // namespace vk::ui

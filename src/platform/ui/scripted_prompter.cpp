@@ -7,16 +7,26 @@ namespace vk::ui {
 
 const char* kindName(Prompt::Kind k) {
     switch (k) {
-    case Prompt::Kind::Message: return "message";
-    case Prompt::Kind::Question: return "question";
-    case Prompt::Kind::Generic: return "generic";
-    case Prompt::Kind::Text: return "text";
-    case Prompt::Kind::FileOpen: return "file-open";
-    case Prompt::Kind::FileSave: return "file-save";
-    case Prompt::Kind::Folder: return "folder";
-    case Prompt::Kind::Menu: return "menu";
-    case Prompt::Kind::Colour: return "colour";
-    case Prompt::Kind::Printer: return "printer";
+    case Prompt::Kind::Message:
+        return "message";
+    case Prompt::Kind::Question:
+        return "question";
+    case Prompt::Kind::Generic:
+        return "generic";
+    case Prompt::Kind::Text:
+        return "text";
+    case Prompt::Kind::FileOpen:
+        return "file-open";
+    case Prompt::Kind::FileSave:
+        return "file-save";
+    case Prompt::Kind::Folder:
+        return "folder";
+    case Prompt::Kind::Menu:
+        return "menu";
+    case Prompt::Kind::Colour:
+        return "colour";
+    case Prompt::Kind::Printer:
+        return "printer";
     }
     return "?";
 }
@@ -69,8 +79,8 @@ std::optional<ScriptedPrompter::Answer> ScriptedPrompter::take(const Prompt& p,
     if (script_.empty()) return std::nullopt;
     Answer a = script_.front();
     if (std::find(fits.begin(), fits.end(), a.type) == fits.end()) {
-        problems_.push_back(std::string("the next answer does not fit the ") + kindName(p.kind) + " \"" + p.title +
-                            "\"");
+        problems_.push_back(std::string("the next answer does not fit the ") + kindName(p.kind) + " \"" +
+                            p.title + "\"");
         return std::nullopt;
     }
     script_.erase(script_.begin());
@@ -86,8 +96,10 @@ int ScriptedPrompter::chooseButton(Prompt& p) {
     using T = Answer::Type;
     int n = p.enterButton;
     if (auto a = take(p, {T::Button, T::Enter, T::Escape, T::Cancel})) {
-        if (a->type == T::Button) n = a->n;
-        else if (a->type == T::Escape || a->type == T::Cancel) n = p.escapeButton;
+        if (a->type == T::Button)
+            n = a->n;
+        else if (a->type == T::Escape || a->type == T::Cancel)
+            n = p.escapeButton;
     }
     if (n < 1 || n > static_cast<int>(p.buttons.size())) {
         problems_.push_back("button " + std::to_string(n) + " does not exist in \"" + p.title + "\"");
@@ -157,7 +169,8 @@ std::optional<std::filesystem::path> ScriptedPrompter::selectFile(const FileRequ
     p.title = request.title;
     p.file = request;
     std::optional<std::filesystem::path> r;
-    if (auto a = take(p, {Answer::Type::Path, Answer::Type::Cancel}); a && a->type == Answer::Type::Path) r = a->path;
+    if (auto a = take(p, {Answer::Type::Path, Answer::Type::Cancel}); a && a->type == Answer::Type::Path)
+        r = a->path;
     done(p);
     return r;
 }
@@ -169,7 +182,8 @@ std::optional<std::filesystem::path> ScriptedPrompter::selectFolder(const std::s
     p.title = title;
     p.file.folder = start;
     std::optional<std::filesystem::path> r;
-    if (auto a = take(p, {Answer::Type::Path, Answer::Type::Cancel}); a && a->type == Answer::Type::Path) r = a->path;
+    if (auto a = take(p, {Answer::Type::Path, Answer::Type::Cancel}); a && a->type == Answer::Type::Path)
+        r = a->path;
     done(p);
     return r;
 }
@@ -182,7 +196,8 @@ int ScriptedPrompter::popupMenu(const MenuRequest& request) {
     for (const auto& it : request.items)
         if (!it.separator) p.buttons.push_back(it.label);
     int r = 0;
-    if (auto a = take(p, {Answer::Type::Menu, Answer::Type::Cancel}); a && a->type == Answer::Type::Menu) r = a->n;
+    if (auto a = take(p, {Answer::Type::Menu, Answer::Type::Cancel}); a && a->type == Answer::Type::Menu)
+        r = a->n;
     done(p);
     return r;
 }
@@ -204,7 +219,8 @@ bool ScriptedPrompter::choosePrinter(QPrinter& printer, const std::string& title
     p.kind = Prompt::Kind::Printer;
     p.title = title;
     bool ok = false;
-    if (auto a = take(p, {Answer::Type::Printer, Answer::Type::Cancel}); a && a->type == Answer::Type::Printer) {
+    if (auto a = take(p, {Answer::Type::Printer, Answer::Type::Cancel});
+        a && a->type == Answer::Type::Printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(a->path.string()));
         ok = true;

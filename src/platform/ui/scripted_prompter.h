@@ -27,32 +27,32 @@ struct Prompt {
     Kind kind = Kind::Message;
     std::string title;
     std::string text;
-    std::vector<std::string> buttons;  // question: yes, no; generic: its buttons; menu: item labels
-    int enterButton = 0;               // question and generic: the button Enter gives (from 1)
-    int escapeButton = 0;              // ... and Escape
-    FileRequest file;                  // file choosers (folder: the start folder in file.folder)
+    std::vector<std::string> buttons; // question: yes, no; generic: its buttons; menu: item labels
+    int enterButton = 0;              // question and generic: the button Enter gives (from 1)
+    int escapeButton = 0;             // ... and Escape
+    FileRequest file;                 // file choosers (folder: the start folder in file.folder)
     MenuRequest menu;
-    std::string initial;  // text prompt
+    std::string initial; // text prompt
     int maxLength = 0;
-    int answeredButton = 0;  // question and generic: the button given (from 1)
+    int answeredButton = 0; // question and generic: the button given (from 1)
 };
 const char* kindName(Prompt::Kind k);
 
 class ScriptedPrompter : public Prompter {
 public:
     // Script (each returns *this, to chain).
-    ScriptedPrompter& button(int n);  // question (1 yes, 2 no) or generic message
+    ScriptedPrompter& button(int n); // question (1 yes, 2 no) or generic message
     ScriptedPrompter& yes() { return button(1); }
     ScriptedPrompter& no() { return button(2); }
-    ScriptedPrompter& enter();   // the Enter key of a question or generic message
-    ScriptedPrompter& escape();  // the Escape key
+    ScriptedPrompter& enter();  // the Enter key of a question or generic message
+    ScriptedPrompter& escape(); // the Escape key
     ScriptedPrompter& text(const std::string& typed);
     ScriptedPrompter& file(const std::filesystem::path& chosen);
     ScriptedPrompter& folder(const std::filesystem::path& chosen) { return file(chosen); }
     ScriptedPrompter& menuItem(int id);
     ScriptedPrompter& colour(int rgb);
-    ScriptedPrompter& printTo(const std::filesystem::path& pdf);  // the print dialog prints to a PDF file
-    ScriptedPrompter& cancel();  // cancels the next chooser, prompt or menu (Escape for a message box)
+    ScriptedPrompter& printTo(const std::filesystem::path& pdf); // the print dialog prints to a PDF file
+    ScriptedPrompter& cancel(); // cancels the next chooser, prompt or menu (Escape for a message box)
 
     const std::vector<Prompt>& asked() const { return asked_; }
     std::size_t pendingAnswers() const { return script_.size(); }
@@ -62,8 +62,8 @@ public:
     std::function<void(const Prompt&)> onPrompt;
 
     void message(const std::string& title, const std::string& text) override;
-    bool question(const std::string& title, const std::string& text, const std::string& yes, const std::string& no,
-                  bool enterYes, bool escapeYes) override;
+    bool question(const std::string& title, const std::string& text, const std::string& yes,
+                  const std::string& no, bool enterYes, bool escapeYes) override;
     int generic(const GenericPrompt& prompt) override;
     std::optional<std::string> promptText(const std::string& title, const std::string& text,
                                           const std::string& initial, int maxLength) override;

@@ -13,7 +13,7 @@ namespace vk::ui {
 struct TrayIcon::Impl {
     TrayCallback callback;
     std::unique_ptr<QMenu> menu;
-    std::unique_ptr<QSystemTrayIcon> icon;  // null without a system tray
+    std::unique_ptr<QSystemTrayIcon> icon; // null without a system tray
     std::vector<std::string> labels;
 };
 
@@ -46,9 +46,13 @@ std::string TrayIcon::menuItemLabel(int item) const {
     return impl_->labels[item - 1];
 }
 
-int TrayIcon::itemCount() const { return static_cast<int>(impl_->labels.size()); }
+int TrayIcon::itemCount() const {
+    return static_cast<int>(impl_->labels.size());
+}
 
-bool TrayIcon::shown() const { return impl_->icon && impl_->icon->isVisible(); }
+bool TrayIcon::shown() const {
+    return impl_->icon && impl_->icon->isVisible();
+}
 
 void TrayIcon::trigger(int item) {
     if (item < 1 || item > itemCount() || !impl_->callback) return;

@@ -16,7 +16,7 @@ using TrayCallback = std::function<void(Event event, int item)>;
 class TrayIcon {
 public:
     TrayIcon(const std::filesystem::path& icon, const std::string& tooltip, TrayCallback callback);
-    ~TrayIcon();  // removes the icon
+    ~TrayIcon(); // removes the icon
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 

@@ -102,21 +102,20 @@ Rect rectOf(const QJsonObject& o, Rect dflt, const std::string& where) {
     return r;
 }
 
-const std::set<QString> kKinds = {"text",       "string",     "textbox", "numeric",       "ring",
-                                  "listbox",    "tree",       "binary",  "checkbox",      "radio",
-                                  "toggle",     "command",    "picturebutton", "picture", "picturering",
-                                  "tab",        "decoration", "led",     "scrollbar",     "timer",
-                                  "progress",   "colour",     "graph"};
+const std::set<QString> kKinds = {
+    "text",       "string", "textbox",   "numeric", "ring",          "listbox", "tree",        "binary",
+    "checkbox",   "radio",  "toggle",    "command", "picturebutton", "picture", "picturering", "tab",
+    "decoration", "led",    "scrollbar", "timer",   "progress",      "colour",  "graph"};
 
 std::shared_ptr<PanelDef> parsePanel(const QJsonObject& o, const std::string& where, bool needNumber);
 
 ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     static const std::set<QString> keys = {
-        "number",  "kind",     "name",      "top",       "left",       "height",    "width",
-        "label",   "labelPosition", "value", "callback", "textColour", "background", "visible",
-        "dimmed",  "readOnly", "tooltip",   "min",       "max",        "step",      "precision",
-        "type",    "pageSize", "interval",  "enabled",   "items",      "checkable", "picture",
-        "fit",     "frame",    "onColour",  "offColour", "onText",     "offText",   "maxLength",
+        "number",  "kind",          "name",     "top",       "left",       "height",     "width",
+        "label",   "labelPosition", "value",    "callback",  "textColour", "background", "visible",
+        "dimmed",  "readOnly",      "tooltip",  "min",       "max",        "step",       "precision",
+        "type",    "pageSize",      "interval", "enabled",   "items",      "checkable",  "picture",
+        "fit",     "frame",         "onColour", "offColour", "onText",     "offText",    "maxLength",
         "movable", "pages"};
     ControlDef c;
     if (!o.contains("number")) fail(panelWhere, "a control without \"number\"");
@@ -130,11 +129,16 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     c.rect = rectOf(o, Rect{0, 0, 0, 0}, where);
     c.label = textOr(o, "label", where);
     std::string lp = textOr(o, "labelPosition", where);
-    if (lp == "top") c.labelPosition = LabelPosition::Top;
-    else if (lp == "left") c.labelPosition = LabelPosition::Left;
-    else if (lp == "right") c.labelPosition = LabelPosition::Right;
-    else if (lp == "none") c.labelPosition = LabelPosition::None;
-    else if (!lp.empty()) fail(where, "labelPosition must be top, left, right or none");
+    if (lp == "top")
+        c.labelPosition = LabelPosition::Top;
+    else if (lp == "left")
+        c.labelPosition = LabelPosition::Left;
+    else if (lp == "right")
+        c.labelPosition = LabelPosition::Right;
+    else if (lp == "none")
+        c.labelPosition = LabelPosition::None;
+    else if (!lp.empty())
+        fail(where, "labelPosition must be top, left, right or none");
     if (o.contains("value")) c.value = valueOf(o["value"], where);
     c.callback = textOr(o, "callback", where);
     c.textColour = colourOr(o, "textColour", where);
@@ -148,16 +152,20 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     if (o.contains("step")) c.step = doubleOf(o, "step", where);
     c.precision = intOr(o, "precision", 2, where);
     std::string type = textOr(o, "type", where);
-    if (type == "real") c.real = true;
-    else if (!type.empty() && type != "int") fail(where, "type must be int or real");
+    if (type == "real")
+        c.real = true;
+    else if (!type.empty() && type != "int")
+        fail(where, "type must be int or real");
     c.pageSize = intOr(o, "pageSize", 10, where);
     if (o.contains("interval")) c.interval = doubleOf(o, "interval", where);
     c.enabled = boolOr(o, "enabled", true, where);
     c.checkable = boolOr(o, "checkable", false, where);
     c.picture = textOr(o, "picture", where);
     std::string fit = textOr(o, "fit", where);
-    if (fit == "scale") c.scalePicture = true;
-    else if (!fit.empty() && fit != "original") fail(where, "fit must be original or scale");
+    if (fit == "scale")
+        c.scalePicture = true;
+    else if (!fit.empty() && fit != "original")
+        fail(where, "fit must be original or scale");
     c.frame = textOr(o, "frame", where);
     c.onColour = colourOr(o, "onColour", where);
     c.offColour = colourOr(o, "offColour", where);
@@ -165,10 +173,14 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     c.offText = textOr(o, "offText", where);
     c.maxLength = intOr(o, "maxLength", 0, where);
     std::string mv = textOr(o, "movable", where);
-    if (mv == "vertical") c.movable = Movable::Vertical;
-    else if (mv == "horizontal") c.movable = Movable::Horizontal;
-    else if (mv == "both") c.movable = Movable::Both;
-    else if (!mv.empty()) fail(where, "movable must be vertical, horizontal or both");
+    if (mv == "vertical")
+        c.movable = Movable::Vertical;
+    else if (mv == "horizontal")
+        c.movable = Movable::Horizontal;
+    else if (mv == "both")
+        c.movable = Movable::Both;
+    else if (!mv.empty())
+        fail(where, "movable must be vertical, horizontal or both");
     if (o.contains("items")) {
         if (!o["items"].isArray()) fail(where, "items must be an array");
         int i = 0;
@@ -208,10 +220,9 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
 }
 
 std::shared_ptr<PanelDef> parsePanel(const QJsonObject& o, const std::string& where0, bool needNumber) {
-    static const std::set<QString> keys = {"number",  "name",        "title",        "top",
-                                           "left",    "height",      "width",        "callback",
-                                           "background", "titlebar", "sizable",      "movable",
-                                           "closeButton", "closeControl", "menubar", "controls"};
+    static const std::set<QString> keys = {
+        "number",     "name",     "title",   "top",     "left",        "height",       "width",   "callback",
+        "background", "titlebar", "sizable", "movable", "closeButton", "closeControl", "menubar", "controls"};
     auto p = std::make_shared<PanelDef>();
     std::string where = where0;
     if (needNumber) {
@@ -373,21 +384,36 @@ std::string colourText(Colour c) {
 
 const char* statusText(int status) {
     switch (status) {
-    case kOk: return "success";
-    case kErrFileNotFound: return "file not found";
-    case kErrBadResource: return "resource file unreadable or malformed";
-    case kErrPanelNotFound: return "no panel with that number in the resource file";
-    case kErrBadPanel: return "invalid panel handle";
-    case kErrBadControl: return "no such control";
-    case kErrNotApplicable: return "operation not offered by this control";
-    case kErrBadValue: return "value of the wrong type";
-    case kErrIndexOutOfRange: return "index out of range";
-    case kErrBadImage: return "picture file not decodable";
-    case kErrMenuNotFound: return "no such menu bar or menu item";
-    case kErrCancelled: return "cancelled";
-    case kErrPrintFailed: return "printing failed";
-    case kErrBadParent: return "invalid parent panel";
-    default: return "unknown status";
+    case kOk:
+        return "success";
+    case kErrFileNotFound:
+        return "file not found";
+    case kErrBadResource:
+        return "resource file unreadable or malformed";
+    case kErrPanelNotFound:
+        return "no panel with that number in the resource file";
+    case kErrBadPanel:
+        return "invalid panel handle";
+    case kErrBadControl:
+        return "no such control";
+    case kErrNotApplicable:
+        return "operation not offered by this control";
+    case kErrBadValue:
+        return "value of the wrong type";
+    case kErrIndexOutOfRange:
+        return "index out of range";
+    case kErrBadImage:
+        return "picture file not decodable";
+    case kErrMenuNotFound:
+        return "no such menu bar or menu item";
+    case kErrCancelled:
+        return "cancelled";
+    case kErrPrintFailed:
+        return "printing failed";
+    case kErrBadParent:
+        return "invalid parent panel";
+    default:
+        return "unknown status";
     }
 }
 

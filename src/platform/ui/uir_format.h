@@ -107,7 +107,7 @@ struct ControlDef {
     std::string tooltip;
     std::optional<double> min, max, step;
     int precision = 2;
-    bool real = false;  // numeric: real rather than integer
+    bool real = false; // numeric: real rather than integer
     int pageSize = 10;
     double interval = 1.0;
     bool enabled = true;
@@ -161,15 +161,15 @@ struct MenuBarDef {
 };
 
 struct ResourceFile {
-    std::filesystem::path folder;  // pictures are found relative to it
+    std::filesystem::path folder; // pictures are found relative to it
     std::map<int, std::shared_ptr<const PanelDef>> panels;
     std::map<int, MenuBarDef> menuBars;
 };
 
 struct ParseResult {
-    std::shared_ptr<const ResourceFile> file;  // null on failure
-    int status = kOk;                          // kErrFileNotFound or kErrBadResource on failure
-    std::string error;                         // what was wrong, for the log
+    std::shared_ptr<const ResourceFile> file; // null on failure
+    int status = kOk;                         // kErrFileNotFound or kErrBadResource on failure
+    std::string error;                        // what was wrong, for the log
 };
 
 // Parses resource text (folder: where its pictures are).
