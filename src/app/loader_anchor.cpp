@@ -1,4 +1,6 @@
 // Keeps the loader library non-empty while its folder fills.
 namespace vk::loader {
-int anchor() { return 0; }
+int anchor() {
+    return 0;
+}
 } // namespace vk::loader
