@@ -230,6 +230,13 @@ TEST_F(UiTest, ModalPopupTakesAllInputUntilRemoved) {
     EXPECT_FALSE(isPanelVisible(dialog));
     mouse(mainButton, QEvent::MouseButtonPress, {3, 3});
     EXPECT_EQ(controlEvents.events.back().panel, main);
+    // Hiding or discarding a pop-up also gives the input back.
+    installPopup(dialog);
+    hidePanel(dialog);
+    EXPECT_EQ(topPopupPanel(), 0);
+    installPopup(dialog);
+    discardPanel(dialog);
+    EXPECT_EQ(topPopupPanel(), 0);
 }
 
 TEST_F(UiTest, CloseButtonAsksTheCallbackAndThePanelStays) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "platform/ui/dispatch.h"
+#include "platform/ui/qt_colour.h"
 
 namespace vk::ui::detail {
 
@@ -24,17 +25,6 @@ QString mnemonicText(const std::string& label) {
     s.replace(QStringLiteral("__"), QStringLiteral("&"));
     return s;
 }
-
-namespace {
-
-QColor qcolour(Colour c) {
-    return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF));
-}
-Colour fromQColour(const QColor& c) {
-    return static_cast<Colour>(c.rgb() & 0xFFFFFF);
-}
-
-} // namespace
 
 // Turns the widget's mouse, key and focus events into control events, and drags movable controls.
 class ControlFilter : public QObject {

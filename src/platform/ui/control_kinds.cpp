@@ -22,18 +22,16 @@
 #include <QTreeWidgetItemIterator>
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "platform/ui/control_impl.h"
 #include "platform/ui/prompter.h"
+#include "platform/ui/qt_colour.h"
 #include "platform/ui/registry_internal.h"
 
 namespace vk::ui::detail {
 
 namespace {
-
-QColor qcolour(Colour c) {
-    return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF));
-}
 
 bool toInt(const Value& v, int& out) {
     if (auto p = std::get_if<int>(&v)) return out = *p, true;
@@ -167,91 +165,73 @@ public:
     }
 };
 
-class IntNumeric : public ControlImpl {
+// Controls over a widget with a value range: spin boxes, scroll bar, progress bar.
+template <class W, class T> class Ranged : public ControlImpl {
 public:
-    IntNumeric(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
-        auto* s = new QSpinBox(parent);
-        s->setKeyboardTracking(false);
-        s->setRange(d.min ? static_cast<int>(*d.min) : std::numeric_limits<int>::min(),
-                    d.max ? static_cast<int>(*d.max) : std::numeric_limits<int>::max());
-        s->setSingleStep(d.step ? std::max(1, static_cast<int>(*d.step)) : 1);
-        body_ = s;
-        QObject::connect(s, &QSpinBox::valueChanged, s, [this](int v) {
-            raise(Event::ValueChanged, v);
-            raise(Event::Commit, v);
-        });
-    }
+    using ControlImpl::ControlImpl;
+    W* widget() const { return static_cast<W*>(body_.data()); }
     int setValue(const Value& v) override {
-        int i = 0;
-        if (!toInt(v, i)) return kErrBadValue;
-        auto* s = static_cast<QSpinBox*>(body_.data());
-        QSignalBlocker block(s);
-        s->setValue(i);
+        T x{};
+        bool ok = false;
+        if constexpr (std::is_same_v<T, double>)
+            ok = toDouble(v, x);
+        else
+            ok = toInt(v, x);
+        if (!ok) return kErrBadValue;
+        QSignalBlocker block(widget());
+        widget()->setValue(x);
         return kOk;
     }
-    std::optional<Value> value() const override { return static_cast<QSpinBox*>(body_.data())->value(); }
+    std::optional<Value> value() const override { return widget()->value(); }
     int setRange(double min, double max) override {
-        static_cast<QSpinBox*>(body_.data())->setRange(static_cast<int>(min), static_cast<int>(max));
+        QSignalBlocker block(widget());
+        widget()->setRange(static_cast<T>(min), static_cast<T>(max));
         return kOk;
     }
     int range(double& min, double& max) const override {
-        auto* s = static_cast<QSpinBox*>(body_.data());
-        min = s->minimum();
-        max = s->maximum();
+        min = widget()->minimum();
+        max = widget()->maximum();
         return kOk;
     }
     void capture(ControlDef& d) const override {
         ControlImpl::capture(d);
-        auto* s = static_cast<QSpinBox*>(body_.data());
-        d.min = s->minimum();
-        d.max = s->maximum();
-        d.step = s->singleStep();
+        d.min = widget()->minimum();
+        d.max = widget()->maximum();
     }
 };
 
-class RealNumeric : public ControlImpl {
+// Integer (QSpinBox) and real (QDoubleSpinBox) numeric controls.
+template <class Spin>
+class Numeric : public Ranged<Spin, std::conditional_t<std::is_same_v<Spin, QDoubleSpinBox>, double, int>> {
+    static constexpr bool kReal = std::is_same_v<Spin, QDoubleSpinBox>;
+    using T = std::conditional_t<kReal, double, int>;
+    using Base = Ranged<Spin, T>;
+
 public:
-    RealNumeric(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
-        auto* s = new QDoubleSpinBox(parent);
+    Numeric(const ControlDef& d, QWidget* parent, int panel) : Base(d, panel) {
+        auto* s = new Spin(parent);
         s->setKeyboardTracking(false);
-        s->setDecimals(d.precision);
-        s->setRange(d.min ? *d.min : -1e300, d.max ? *d.max : 1e300);
-        s->setSingleStep(d.step ? *d.step : 1.0);
-        body_ = s;
-        QObject::connect(s, &QDoubleSpinBox::valueChanged, s, [this] {
-            raise(Event::ValueChanged);
-            raise(Event::Commit);
+        if constexpr (kReal) {
+            s->setDecimals(d.precision);
+            s->setRange(d.min ? *d.min : -1e300, d.max ? *d.max : 1e300);
+            s->setSingleStep(d.step ? *d.step : 1.0);
+        } else {
+            s->setRange(d.min ? static_cast<int>(*d.min) : std::numeric_limits<int>::min(),
+                        d.max ? static_cast<int>(*d.max) : std::numeric_limits<int>::max());
+            s->setSingleStep(d.step ? std::max(1, static_cast<int>(*d.step)) : 1);
+        }
+        this->body_ = s;
+        QObject::connect(s, &Spin::valueChanged, s, [this](T v) {
+            int d1 = kReal ? 0 : static_cast<int>(v);
+            this->raise(Event::ValueChanged, d1);
+            this->raise(Event::Commit, d1);
         });
     }
-    int setValue(const Value& v) override {
-        double x = 0;
-        if (!toDouble(v, x)) return kErrBadValue;
-        auto* s = static_cast<QDoubleSpinBox*>(body_.data());
-        QSignalBlocker block(s);
-        s->setValue(x);
-        return kOk;
-    }
-    std::optional<Value> value() const override {
-        return static_cast<QDoubleSpinBox*>(body_.data())->value();
-    }
-    int setRange(double min, double max) override {
-        static_cast<QDoubleSpinBox*>(body_.data())->setRange(min, max);
-        return kOk;
-    }
-    int range(double& min, double& max) const override {
-        auto* s = static_cast<QDoubleSpinBox*>(body_.data());
-        min = s->minimum();
-        max = s->maximum();
-        return kOk;
-    }
     void capture(ControlDef& d) const override {
-        ControlImpl::capture(d);
-        auto* s = static_cast<QDoubleSpinBox*>(body_.data());
-        d.real = true;
-        d.min = s->minimum();
-        d.max = s->maximum();
-        d.step = s->singleStep();
-        d.precision = s->decimals();
+        Base::capture(d);
+        d.real = kReal;
+        d.step = this->widget()->singleStep();
+        if constexpr (kReal) d.precision = this->widget()->decimals();
     }
 };
 
@@ -300,9 +280,32 @@ protected:
 };
 
 // ---------------------------------------------------------------------------------------------
-class Ring : public ControlImpl {
+// Controls whose value is the value of their current item.
+class ItemControl : public ControlImpl {
 public:
-    Ring(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
+    using ControlImpl::ControlImpl;
+    int setValue(const Value& v) override {
+        int i = indexOfValue(v);
+        return i < 0 ? kErrBadValue : setCurrentIndex(i);
+    }
+    std::optional<Value> value() const override {
+        Value v;
+        if (itemValue(currentIndex(), v) != kOk) return std::nullopt;
+        return v;
+    }
+
+protected:
+    // Checks a deletion (index, count) against n items; count -1 or too large runs to the end.
+    static int deletion(int index, int& count, int n) {
+        if (!checkIndex(index, n)) return n == 0 && index == 0 ? 1 : kErrIndexOutOfRange;
+        if (count < 0 || index + count > n) count = n - index;
+        return kOk;
+    }
+};
+
+class Ring : public ItemControl {
+public:
+    Ring(const ControlDef& d, QWidget* parent, int panel) : ItemControl(d, panel) {
         auto* c = new QComboBox(parent);
         body_ = c;
         QObject::connect(c, &QComboBox::activated, c, [this](int i) {
@@ -320,9 +323,7 @@ public:
         return index;
     }
     int deleteItems(int index, int count) override {
-        int n = combo()->count();
-        if (!checkIndex(index, n)) return n == 0 && index == 0 ? kOk : kErrIndexOutOfRange;
-        if (count < 0 || index + count > n) count = n - index;
+        if (int st = deletion(index, count, combo()->count()); st != kOk) return st < 0 ? st : kOk;
         QSignalBlocker block(combo());
         for (int i = 0; i < count; ++i)
             combo()->removeItem(index);
@@ -351,21 +352,12 @@ public:
         combo()->setCurrentIndex(i);
         return kOk;
     }
-    int setValue(const Value& v) override {
-        int i = indexOfValue(v);
-        return i < 0 ? kErrBadValue : setCurrentIndex(i);
-    }
-    std::optional<Value> value() const override {
-        Value v;
-        if (itemValue(currentIndex(), v) != kOk) return std::nullopt;
-        return v;
-    }
 };
 
-class ListBox : public ControlImpl {
+class ListBox : public ItemControl {
 public:
     ListBox(const ControlDef& d, QWidget* parent, int panel)
-        : ControlImpl(d, panel), checkable_(d.checkable) {
+        : ItemControl(d, panel), checkable_(d.checkable) {
         auto* l = new QListWidget(parent);
         body_ = l;
         QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int row) {
@@ -393,9 +385,7 @@ public:
         return index;
     }
     int deleteItems(int index, int count) override {
-        int n = list()->count();
-        if (!checkIndex(index, n)) return n == 0 && index == 0 ? kOk : kErrIndexOutOfRange;
-        if (count < 0 || index + count > n) count = n - index;
+        if (int st = deletion(index, count, list()->count()); st != kOk) return st < 0 ? st : kOk;
         QSignalBlocker block(list());
         for (int i = 0; i < count; ++i)
             delete list()->takeItem(index);
@@ -438,15 +428,6 @@ public:
         it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         return kOk;
     }
-    int setValue(const Value& v) override {
-        int i = indexOfValue(v);
-        return i < 0 ? kErrBadValue : setCurrentIndex(i);
-    }
-    std::optional<Value> value() const override {
-        Value v;
-        if (itemValue(currentIndex(), v) != kOk) return std::nullopt;
-        return v;
-    }
     void capture(ControlDef& d) const override {
         ControlImpl::capture(d);
         d.checkable = checkable_;
@@ -457,9 +438,9 @@ private:
 };
 
 // Tree items are numbered in display order (each item before its children).
-class Tree : public ControlImpl {
+class Tree : public ItemControl {
 public:
-    Tree(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel), checkable_(d.checkable) {
+    Tree(const ControlDef& d, QWidget* parent, int panel) : ItemControl(d, panel), checkable_(d.checkable) {
         auto* t = new QTreeWidget(parent);
         t->setHeaderHidden(true);
         t->setColumnCount(1);
@@ -593,15 +574,6 @@ public:
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
         return kOk;
-    }
-    int setValue(const Value& v) override {
-        int i = indexOfValue(v);
-        return i < 0 ? kErrBadValue : setCurrentIndex(i);
-    }
-    std::optional<Value> value() const override {
-        Value v;
-        if (itemValue(currentIndex(), v) != kOk) return std::nullopt;
-        return v;
     }
     void capture(ControlDef& d) const override {
         ControlImpl::capture(d);
@@ -761,10 +733,10 @@ protected:
 };
 
 // A ring of pictures: one page per item, the current item's picture shown.
-class PictureRing : public ControlImpl {
+class PictureRing : public ItemControl {
 public:
     PictureRing(const ControlDef& d, QWidget* parent, int panel)
-        : ControlImpl(d, panel), scale_(d.scalePicture) {
+        : ItemControl(d, panel), scale_(d.scalePicture) {
         body_ = new QStackedWidget(parent);
     }
     QStackedWidget* stack() const { return static_cast<QStackedWidget*>(body_.data()); }
@@ -784,9 +756,7 @@ public:
         return stack()->insertWidget(index, l);
     }
     int deleteItems(int index, int count) override {
-        int n = stack()->count();
-        if (!checkIndex(index, n)) return n == 0 && index == 0 ? kOk : kErrIndexOutOfRange;
-        if (count < 0 || index + count > n) count = n - index;
+        if (int st = deletion(index, count, stack()->count()); st != kOk) return st < 0 ? st : kOk;
         for (int i = 0; i < count; ++i) {
             QWidget* w = stack()->widget(index);
             stack()->removeWidget(w);
@@ -814,15 +784,6 @@ public:
         if (!checkIndex(i, stack()->count())) return kErrIndexOutOfRange;
         stack()->setCurrentIndex(i);
         return kOk;
-    }
-    int setValue(const Value& v) override {
-        int i = indexOfValue(v);
-        return i < 0 ? kErrBadValue : setCurrentIndex(i);
-    }
-    std::optional<Value> value() const override {
-        Value v;
-        if (itemValue(currentIndex(), v) != kOk) return std::nullopt;
-        return v;
     }
     void capture(ControlDef& d) const override {
         ControlImpl::capture(d);
@@ -940,9 +901,9 @@ protected:
     LabelPosition defaultLabelPosition() const override { return LabelPosition::Right; }
 };
 
-class ScrollBar : public ControlImpl {
+class ScrollBar : public Ranged<QScrollBar, int> {
 public:
-    ScrollBar(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
+    ScrollBar(const ControlDef& d, QWidget* parent, int panel) : Ranged(d, panel) {
         auto* s = new QScrollBar(Qt::Horizontal, parent);
         s->setRange(d.min ? static_cast<int>(*d.min) : 0, d.max ? static_cast<int>(*d.max) : 100);
         s->setPageStep(d.pageSize);
@@ -954,36 +915,15 @@ public:
         });
         QObject::connect(s, &QScrollBar::sliderReleased, s, [this, s] { raise(Event::Commit, s->value()); });
     }
-    QScrollBar* bar() const { return static_cast<QScrollBar*>(body_.data()); }
-    int setValue(const Value& v) override {
-        int i = 0;
-        if (!toInt(v, i)) return kErrBadValue;
-        QSignalBlocker block(bar());
-        bar()->setValue(i);
-        return kOk;
-    }
-    std::optional<Value> value() const override { return bar()->value(); }
-    int setRange(double min, double max) override {
-        QSignalBlocker block(bar());
-        bar()->setRange(static_cast<int>(min), static_cast<int>(max));
-        return kOk;
-    }
-    int range(double& min, double& max) const override {
-        min = bar()->minimum();
-        max = bar()->maximum();
-        return kOk;
-    }
     int setPageSize(int page) override {
-        bar()->setPageStep(page);
+        widget()->setPageStep(page);
         return kOk;
     }
-    int pageSize() const override { return bar()->pageStep(); }
+    int pageSize() const override { return widget()->pageStep(); }
     void capture(ControlDef& d) const override {
-        ControlImpl::capture(d);
-        d.min = bar()->minimum();
-        d.max = bar()->maximum();
-        d.pageSize = bar()->pageStep();
-        d.step = bar()->singleStep();
+        Ranged::capture(d);
+        d.pageSize = widget()->pageStep();
+        d.step = widget()->singleStep();
     }
 
 protected:
@@ -1030,30 +970,13 @@ private:
     QPointer<QTimer> timer_;
 };
 
-class Progress : public ControlImpl {
+class Progress : public Ranged<QProgressBar, int> {
 public:
-    Progress(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
+    Progress(const ControlDef& d, QWidget* parent, int panel) : Ranged(d, panel) {
         auto* p = new QProgressBar(parent);
         p->setRange(d.min ? static_cast<int>(*d.min) : 0, d.max ? static_cast<int>(*d.max) : 100);
         p->setTextVisible(false);
         body_ = p;
-    }
-    QProgressBar* bar() const { return static_cast<QProgressBar*>(body_.data()); }
-    int setValue(const Value& v) override {
-        int i = 0;
-        if (!toInt(v, i)) return kErrBadValue;
-        bar()->setValue(i);
-        return kOk;
-    }
-    std::optional<Value> value() const override { return bar()->value(); }
-    int setRange(double min, double max) override {
-        bar()->setRange(static_cast<int>(min), static_cast<int>(max));
-        return kOk;
-    }
-    int range(double& min, double& max) const override {
-        min = bar()->minimum();
-        max = bar()->maximum();
-        return kOk;
     }
 };
 
@@ -1076,52 +999,42 @@ public:
 
 std::unique_ptr<ControlImpl> ControlImpl::create(const ControlDef& def, QWidget* content, int panel,
                                                  const std::filesystem::path& folder) {
-    std::unique_ptr<ControlImpl> c;
+    using Maker = std::unique_ptr<ControlImpl> (*)(const ControlDef&, QWidget*, int);
+    auto make = []<class K>() -> Maker {
+        return [](const ControlDef& d, QWidget* w, int p) -> std::unique_ptr<ControlImpl> {
+            return std::make_unique<K>(d, w, p);
+        };
+    };
+    static const std::map<std::string, Maker> kinds = {
+        {"text", make.operator()<TextMessage>()},
+        {"string", make.operator()<StringControl>()},
+        {"textbox", make.operator()<TextBox>()},
+        {"numeric", make.operator()<Numeric<QSpinBox>>()},
+        {"colour", make.operator()<ColourNumeric>()},
+        {"ring", make.operator()<Ring>()},
+        {"listbox", make.operator()<ListBox>()},
+        {"tree", make.operator()<Tree>()},
+        {"binary", make.operator()<OnOff<QCheckBox>>()},
+        {"checkbox", make.operator()<OnOff<QCheckBox>>()},
+        {"radio", make.operator()<OnOff<QRadioButton>>()},
+        {"toggle", make.operator()<OnOff<QPushButton>>()},
+        {"command", make.operator()<CommandButton>()},
+        {"picturebutton", make.operator()<PictureButton>()},
+        {"picture", make.operator()<Picture>()},
+        {"picturering", make.operator()<PictureRing>()},
+        {"tab", make.operator()<TabControl>()},
+        {"decoration", make.operator()<Decoration>()},
+        {"led", make.operator()<LedControl>()},
+        {"scrollbar", make.operator()<ScrollBar>()},
+        {"timer", make.operator()<TimerControl>()},
+        {"progress", make.operator()<Progress>()},
+    };
     const std::string& k = def.kind;
-    if (k == "text")
-        c = std::make_unique<TextMessage>(def, content, panel);
-    else if (k == "string")
-        c = std::make_unique<StringControl>(def, content, panel);
-    else if (k == "textbox")
-        c = std::make_unique<TextBox>(def, content, panel);
-    else if (k == "numeric" && def.real)
-        c = std::make_unique<RealNumeric>(def, content, panel);
-    else if (k == "numeric")
-        c = std::make_unique<IntNumeric>(def, content, panel);
-    else if (k == "colour")
-        c = std::make_unique<ColourNumeric>(def, content, panel);
-    else if (k == "ring")
-        c = std::make_unique<Ring>(def, content, panel);
-    else if (k == "listbox")
-        c = std::make_unique<ListBox>(def, content, panel);
-    else if (k == "tree")
-        c = std::make_unique<Tree>(def, content, panel);
-    else if (k == "binary" || k == "checkbox")
-        c = std::make_unique<OnOff<QCheckBox>>(def, content, panel);
-    else if (k == "radio")
-        c = std::make_unique<OnOff<QRadioButton>>(def, content, panel);
-    else if (k == "toggle")
-        c = std::make_unique<OnOff<QPushButton>>(def, content, panel);
-    else if (k == "command")
-        c = std::make_unique<CommandButton>(def, content, panel);
-    else if (k == "picturebutton")
-        c = std::make_unique<PictureButton>(def, content, panel);
-    else if (k == "picture")
-        c = std::make_unique<Picture>(def, content, panel);
-    else if (k == "picturering")
-        c = std::make_unique<PictureRing>(def, content, panel);
-    else if (k == "tab")
-        c = std::make_unique<TabControl>(def, content, panel);
-    else if (k == "decoration")
-        c = std::make_unique<Decoration>(def, content, panel);
-    else if (k == "led")
-        c = std::make_unique<LedControl>(def, content, panel);
-    else if (k == "scrollbar")
-        c = std::make_unique<ScrollBar>(def, content, panel);
-    else if (k == "timer")
-        c = std::make_unique<TimerControl>(def, content, panel);
-    else if (k == "progress")
-        c = std::make_unique<Progress>(def, content, panel);
+    std::unique_ptr<ControlImpl> c;
+    if (k == "numeric" && def.real)
+        c = std::make_unique<Numeric<QDoubleSpinBox>>(def, content, panel);
+    else if (auto it = kinds.find(k); it != kinds.end())
+        c = it->second(def, content, panel);
     else if (k == "graph" || findKind(k))
         c = std::make_unique<Custom>(def, content, panel);
     else

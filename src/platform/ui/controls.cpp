@@ -76,32 +76,27 @@ std::optional<Value> value(int panel, int control) {
     return c->value();
 }
 
-int getValue(int panel, int control, int& out) {
+namespace {
+template <class T> int getNumber(int panel, int control, T& out) {
     ControlImpl* c = impl(panel, control);
     if (!c || !c->body()) return status(panel);
     auto v = c->value();
     if (!v) return kErrNotApplicable;
     if (auto p = std::get_if<int>(&*v))
-        out = *p;
+        out = static_cast<T>(*p);
     else if (auto d = std::get_if<double>(&*v))
-        out = static_cast<int>(std::lround(*d));
+        out = std::is_same_v<T, int> ? static_cast<T>(std::lround(*d)) : static_cast<T>(*d);
     else
         return kErrBadValue;
     return kOk;
 }
+} // namespace
 
+int getValue(int panel, int control, int& out) {
+    return getNumber(panel, control, out);
+}
 int getValue(int panel, int control, double& out) {
-    ControlImpl* c = impl(panel, control);
-    if (!c || !c->body()) return status(panel);
-    auto v = c->value();
-    if (!v) return kErrNotApplicable;
-    if (auto p = std::get_if<int>(&*v))
-        out = *p;
-    else if (auto d = std::get_if<double>(&*v))
-        out = *d;
-    else
-        return kErrBadValue;
-    return kOk;
+    return getNumber(panel, control, out);
 }
 
 int getValue(int panel, int control, std::string& out) {
@@ -196,25 +191,25 @@ int setControlRect(int panel, int control, const Rect& r) {
     return with(panel, control, [&](ControlImpl& c) { return c.setRect(r), kOk; });
 }
 
-int setControlTop(int panel, int control, int top) {
+namespace {
+template <class F> int changeRect(int panel, int control, F change) {
     Rect r = controlRect(panel, control);
-    r.top = top;
+    change(r);
     return setControlRect(panel, control, r);
+}
+} // namespace
+
+int setControlTop(int panel, int control, int top) {
+    return changeRect(panel, control, [&](Rect& r) { r.top = top; });
 }
 int setControlLeft(int panel, int control, int left) {
-    Rect r = controlRect(panel, control);
-    r.left = left;
-    return setControlRect(panel, control, r);
+    return changeRect(panel, control, [&](Rect& r) { r.left = left; });
 }
 int setControlHeight(int panel, int control, int height) {
-    Rect r = controlRect(panel, control);
-    r.height = height;
-    return setControlRect(panel, control, r);
+    return changeRect(panel, control, [&](Rect& r) { r.height = height; });
 }
 int setControlWidth(int panel, int control, int width) {
-    Rect r = controlRect(panel, control);
-    r.width = width;
-    return setControlRect(panel, control, r);
+    return changeRect(panel, control, [&](Rect& r) { r.width = width; });
 }
 
 int activeControl(int panel) {

@@ -9,19 +9,9 @@
 
 #include "platform/ui/core.h"
 #include "platform/ui/dispatch.h"
+#include "platform/ui/qt_colour.h"
 
 namespace vk::ui::detail {
-
-namespace {
-
-QColor qcolour(Colour c) {
-    return QColor::fromRgb(static_cast<QRgb>(c & 0xFFFFFF));
-}
-Colour fromQColour(const QColor& c) {
-    return static_cast<Colour>(c.rgb() & 0xFFFFFF);
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 PanelWidget::PanelWidget(int handle, QWidget* parent) : QWidget(parent), handle_(handle) {

@@ -130,6 +130,7 @@ int hidePanel(int panel) {
     if (p->kind == PanelKind::TabPage) return kErrNotApplicable;
     QuietFocus quiet;
     p->outer()->hide();
+    dropPopup(panel); // a hidden pop-up no longer holds the input
     auto& t = Table::get();
     if (t.activePanel && t.isInside(t.activePanel, panel)) t.activePanel = 0;
     return kOk;

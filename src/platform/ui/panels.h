@@ -39,7 +39,7 @@ bool isPanelVisible(int panel); // its own visibility attribute
 // Shows the panel as a modal pop-up: until removed, user input reaches only it (and its child
 // panels). Returns at once; the event loop keeps running (see waitUserEvent in event_loop.h).
 int installPopup(int panel);
-// Removes a pop-up (0: the most recent one) and hides it.
+// Removes a pop-up (0: the most recent one) and hides it. Hiding or discarding a pop-up removes it too.
 int removePopup(int panel);
 int topPopupPanel(); // 0 when none
 
