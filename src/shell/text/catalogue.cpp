@@ -2,6 +2,7 @@
 
 #include "shell/display/display_texts.h"
 #include "shell/errors/error_messages.h"
+#include "shell/options/options_texts.h"
 #include "shell/text/local_text.h"
 #include "shell/text/shell_texts.h"
 
@@ -85,6 +86,14 @@ std::vector<CatalogueTable> build() {
         menu.rows.push_back(row(*t));
     all.push_back(std::move(menu));
     all.push_back(textMajor("stripHeadings", tx::stripHeadings));
+    namespace ot = options::texts;
+    all.push_back(languageMajor("interfaceHelp", ot::interfaceHelp));
+    all.push_back(single("address", ot::address));
+    all.push_back(single("communicationType", ot::communicationType));
+    all.push_back(single("pcAddress", ot::pcAddress));
+    all.push_back(single("noAddress", ot::noAddress));
+    all.push_back(single("attention", ot::attention));
+    all.push_back(single("continueQuestion", ot::continueQuestion));
     return all;
 }
 

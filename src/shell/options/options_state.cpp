@@ -1,0 +1,31 @@
+#include "shell/options/options_state.h"
+
+#include "platform/paths/paths.h"
+
+namespace vk::shell::options {
+
+namespace {
+
+OptionsState initialState() {
+    OptionsState s;
+    s.dirFTPServer = paths::programFolder();
+    return s;
+}
+
+} // namespace
+
+OptionsState& optionsState() {
+    static OptionsState state = initialState();
+    return state;
+}
+
+void resetOptionsState() {
+    optionsState() = initialState();
+}
+
+std::filesystem::path optionsResourceFile() {
+    const auto& file = optionsState().resourceFile;
+    return file.empty() ? paths::programFolder() / "options.uir" : file;
+}
+
+} // namespace vk::shell::options

@@ -1,0 +1,18 @@
+#include "shell/options/quoted_command.h"
+
+#include <fmt/format.h>
+
+namespace vk::shell::options {
+
+bool isQuotableText(std::string_view text) {
+    return text.find_first_of(std::string_view("\"\r\n\0", 4)) == std::string_view::npos;
+}
+
+std::optional<std::string> ftpServerAddressCommand(std::string_view pcAddress, std::string_view login,
+                                                   std::string_view password) {
+    if (!isQuotableText(pcAddress) || !isQuotableText(login) || !isQuotableText(password))
+        return std::nullopt;
+    return fmt::format("SYST:COMM:SOCK:FTPS:ADDR \"{}\",\"{}\",\"{}\"\r", pcAddress, login, password);
+}
+
+} // namespace vk::shell::options
