@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <thread>
 
 #include "platform/ui/ui.h"
@@ -62,6 +63,14 @@ bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(2ms);
     }
+}
+
+int runLoopFor(int ms, int timedOut) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [timedOut] { vk::ui::quitUserInterface(timedOut); });
+    timer.start(ms);
+    return vk::ui::runUserInterface();
 }
 
 void drain() {

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 void click(int panel, int control);
 // Lets posted events run until pred holds (true) or the time runs out (false).
 bool pumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 5000ms);
+// Runs the user interface until something quits it (its code), or returns timedOut after ms.
+int runLoopFor(int ms, int timedOut);
 // Runs what is still posted and deletes discarded widgets.
 void drain();
 

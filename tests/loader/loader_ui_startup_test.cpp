@@ -149,12 +149,10 @@ TEST_F(LoaderUiStartup, ModelRingChoices) {
         bool switchShown;
         std::string duration;
     };
-    const std::vector<Case> cases{
-        {0, true, "Duration : 4-5 min."},     {1, true, "Duration : 25-30 min."},
-        {4, true, "Duration : 25-30 min."},   {2, false, "Duration : 25-30 min."},
-        {3, false, "Duration : 8-10 min."},   {6, false, "Duration : 14-15 min."},
-        {12, false, "Duration : 14-15 min."}, {11, false, "Duration : 25-30 min."},
-    };
+    // The panel shows what the ring's value calls for (the full table is the settings tests').
+    const std::vector<Case> cases{{0, true, "Duration : 4-5 min."},
+                                  {3, false, "Duration : 8-10 min."},
+                                  {11, false, "Duration : 25-30 min."}};
     for (const auto& c : cases) {
         vui::setCurrentIndex(panel, ctl::kModelRing, c.index);
         vui::raiseControlEvent(panel, ctl::kModelRing, vui::Event::Commit, c.index);
@@ -193,9 +191,9 @@ TEST_F(LoaderUiStartup, QuitEndsTheLoopAndExitSavesTheChoices) {
     vui::setValue(panel, ctl::kDisplaySwitch, 1);
     click(panel, ctl::kLanguage0 + 4);
     click(panel, ctl::kQuit);
-    EXPECT_EQ(vui::runUserInterface(), 0) << "Quit ended the user interface";
+    EXPECT_EQ(runLoopFor(2000, 77), 0) << "Quit ended the user interface";
     vui::raisePanelEvent(panel, vui::Event::Close);
-    EXPECT_EQ(vui::runUserInterface(), 0) << "so does the close box";
+    EXPECT_EQ(runLoopFor(2000, 77), 0) << "so does the close box";
     EXPECT_TRUE(closeLoaderWindow());
     EXPECT_FALSE(vui::isPanel(panel));
     EXPECT_EQ(readFile(dir / "loader.ini"), "5\n1\n4\n");

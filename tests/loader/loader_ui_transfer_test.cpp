@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 namespace vk::loader::ui::test {
 namespace {
@@ -19,15 +18,6 @@ using vk::loader::test::SimRig;
 using Kind = LoaderEvent::Kind;
 
 using LoaderUiTransfer = LoaderUiTest;
-
-// Runs the user interface until something quits it, or returns timedOut after ms.
-int runLoopFor(int ms, int timedOut) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [timedOut] { vui::quitUserInterface(timedOut); });
-    timer.start(ms);
-    return vui::runUserInterface();
-}
 
 bool contains(const std::string& all, std::string_view part) {
     return all.find(part) != std::string::npos;
