@@ -1,5 +1,9 @@
+// The firmware loader: sends a firmware image from vers.dv to an instrument's boot loader.
+// One optional argument: the image code (0 to 12) chosen by the main program.
 #include <QApplication>
 
+#include "loader/loader_settings.h"
+#include "loader/ui/loader_window.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/ui.h"
 
@@ -7,16 +11,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vk::paths::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     vk::ui::installPromptLogFromEnvironment();
+    vk::paths::WorkFolderGuard workFolder; // the extracted images live there
 
-    int panel = vk::ui::loadPanel(0, vk::paths::programFolder() / "loader.uir", 2);
-    if (panel < 0) return panel;
-    vk::ui::setPanelTitle(panel, "Loader for KORVAL oscilloscopes v3.1");
-    vk::ui::setPanelCallback(panel, [](int, int, vk::ui::Event event, int, int) {
-        if (event == vk::ui::Event::Close) vk::ui::quitUserInterface(0);
-        return 0;
-    });
-    vk::ui::displayPanel(panel);
-    int result = vk::ui::runUserInterface();
-    vk::ui::discardAllPanels();
+    const auto opening = vk::loader::ui::openLoaderWindow(
+        vk::loader::ui::defaultWindowOptions(vk::loader::parseImageCode(argc, argv)));
+    if (opening.exitStatus) return *opening.exitStatus;
+    const int result = vk::ui::runUserInterface();
+    vk::loader::ui::closeLoaderWindow();
     return result;
 }

@@ -79,15 +79,15 @@ std::int64_t BootSession::nowMs() const {
     return vk::clock::current().now().count();
 }
 
-void BootSession::emit(const LoaderEvent& e) {
+void BootSession::publish(const LoaderEvent& e) {
     if (!sink_) return;
     std::lock_guard lock(sinkMutex_);
     sink_(e);
 }
 
-void BootSession::emit(const std::vector<LoaderEvent>& events) {
+void BootSession::publish(const std::vector<LoaderEvent>& events) {
     for (const auto& e : events)
-        emit(e);
+        publish(e);
 }
 
 std::vector<PortOpenResult> BootSession::openPorts(const std::vector<PortCandidate>& candidates) {
@@ -134,7 +134,7 @@ void BootSession::readerLoop(std::stop_token stop) {
                     handleText(static_cast<int>(i), slot.collector.take(), events);
             }
         }
-        emit(events);
+        publish(events);
         if (!any) std::this_thread::sleep_for(kReaderIdle);
     }
 }
@@ -246,7 +246,7 @@ void BootSession::countSent(std::uint64_t bytes) {
     const int pct = static_cast<int>(total * 100 / static_cast<std::uint64_t>(config_.imageSize));
     if (pct > percent_.load()) {
         percent_ = pct;
-        emit(event(LoaderEvent::Kind::Progress, {}, pct));
+        publish(event(LoaderEvent::Kind::Progress, {}, pct));
     }
 }
 
@@ -260,7 +260,7 @@ std::optional<LoaderEvent> BootSession::changeState(FlashState state) {
 }
 
 void BootSession::setState(FlashState state) {
-    if (auto e = changeState(state)) emit(*e);
+    if (auto e = changeState(state)) publish(*e);
 }
 
 void BootSession::sendHex(SerialPort& port) {
@@ -337,7 +337,7 @@ void BootSession::senderMain() {
 }
 
 void BootSession::showTransferError() {
-    if (!transferErrorShown_.exchange(true)) emit(message(TextId::ErreurTransfert));
+    if (!transferErrorShown_.exchange(true)) publish(message(TextId::ErreurTransfert));
 }
 
 void BootSession::release(bool drain, Outcome outcome) {
@@ -374,21 +374,21 @@ void BootSession::release(bool drain, Outcome outcome) {
         portCom_ = -1;
         chargeScope_ = false;
     }
-    emit(events);
+    publish(events);
 
     // An ERROR seen up to here makes the transfer a failure, even when every byte went out.
     if (outcome == Outcome::Success && errorSeen_) outcome = Outcome::InstrumentError;
     if (outcome != Outcome::Success && outcome != Outcome::NotStarted) showTransferError();
     if (outcome == Outcome::Success) {
         percent_ = 100;
-        emit(event(LoaderEvent::Kind::Message, std::string(fixed::kSuccess)));
+        publish(event(LoaderEvent::Kind::Message, std::string(fixed::kSuccess)));
     }
-    emit(event(LoaderEvent::Kind::BootOff, std::string(fixed::kBootOff)));
+    publish(event(LoaderEvent::Kind::BootOff, std::string(fixed::kBootOff)));
     outcome_ = static_cast<int>(outcome);
     finished_ = true;
     auto done = event(LoaderEvent::Kind::Finished);
     done.outcome = outcome;
-    emit(done);
+    publish(done);
 }
 
 void BootSession::stop() {

@@ -100,12 +100,12 @@ private:
     void sendElf(SerialPort& port, const std::vector<std::uint8_t>& image);
     void waitForPhases();
     std::optional<LoaderEvent> changeState(FlashState state);
-    void setState(FlashState state); // changeState, then emit
+    void setState(FlashState state); // changeState, then publish
     void countSent(std::uint64_t bytes);
     void release(bool drain, Outcome outcome);
     void showTransferError();
-    void emit(const LoaderEvent& event);
-    void emit(const std::vector<LoaderEvent>& events);
+    void publish(const LoaderEvent& event);
+    void publish(const std::vector<LoaderEvent>& events);
     std::int64_t nowMs() const;
 
     SessionConfig config_;

@@ -93,6 +93,8 @@ void SimRig::command(const std::string& line) {
 std::string SimRig::waitLine(const std::string& prefix, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (true) {
+        // What a running event loop already read from the pipe waits in the process's buffer.
+        if (sim_) output_ += sim_->readAllStandardOutput().toStdString();
         // Complete lines move from the raw output to the list; each line is returned once.
         for (auto eol = output_.find('\n'); eol != std::string::npos; eol = output_.find('\n')) {
             lines_.push_back({output_.substr(0, eol), false});
