@@ -102,7 +102,7 @@ void sessionDefaults() {
 
 void applyLanguage(int langue) {
     languageState().langue = langue;
-    GestionOptions(0, kFirstLanguageCommand + langue, nullptr, mainPanel());
+    runOptionsCommand(kFirstLanguageCommand + langue, mainPanel());
     ChangementLangue();
 }
 
