@@ -121,6 +121,12 @@ TEST_F(ExitTest, ViewerCloseDeletesOnlyAFileTheProgramCreated) {
     EXPECT_FALSE(ui::isPanel(first));
     EXPECT_FALSE(ui::isPanel(second));
     EXPECT_TRUE(prompts.asked().empty());
+
+    // A close passed on for one of the shell's own panels closes nothing.
+    Sortir(windowPanel(0), Event::Close, 0, 0);
+    Sortir(panelHandle(panel_number::ExcelPanel), Event::Close, 0, 0);
+    EXPECT_TRUE(ui::isPanel(windowPanel(0)));
+    EXPECT_TRUE(ui::isPanel(panelHandle(panel_number::ExcelPanel)));
 }
 
 } // namespace

@@ -300,6 +300,15 @@ TEST_F(FileCommandsTest, FileTabButtonsHighlightAndRunOnRelease) {
     EXPECT_FALSE(ui::isDimmed(tab, file_tab::Import));
 }
 
+TEST_F(FileCommandsTest, RecentFileChoiceOpensThePathAfterItsPrefix) {
+    const int tab = state().PanelTab[tab_page::File];
+    ui::insertItem(tab, file_tab::Recent, -1, "__1 /no/such/folder/a.trc", 0);
+    ui::setCurrentIndex(tab, file_tab::Recent, 0);
+    ui::raiseControlEvent(tab, file_tab::Recent, ui::Event::Commit, 0, 0);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, "No file found\n") << "the file /no/such/folder/a.trc was looked for";
+}
+
 TEST_F(FileCommandsTest, OpenOffersTheTypeListAndRefusesAnUnknownType) {
     vk::test::ConfigTempDir in;
     const fs::path file = in.path() / "notes.xyz";

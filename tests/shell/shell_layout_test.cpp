@@ -7,6 +7,7 @@
 #include "platform/ui/graph_control.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/layout/arrange.h"
 #include "shell/main_window/shortcuts.h"
 #include "shell/main_window/sortir.h"
 
@@ -49,7 +50,7 @@ TEST_F(LayoutTest, MainWindowLayoutKeepsTheStatusBarAtTheBottomAndFullWidth) {
 TEST_F(LayoutTest, CascadePlacesEveryWindowByItsIndex) {
     mainSize(720, 1000);
     windows(12);
-    GestionFenetre(0, cmd::WindowCascade, nullptr, mainPanel());
+    GestionFenetre(0, layout::kCmdWindowCascade, nullptr, mainPanel());
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(rect(i), (ui::Rect{40 * i + 132, 20 * i + 3, 360, 750})) << i;
     EXPECT_EQ(rect(11).left, 223);
@@ -63,7 +64,7 @@ TEST_F(LayoutTest, CascadePlacesEveryWindowByItsIndex) {
 TEST_F(LayoutTest, TileOfFiveWindowsInTwoColumns) {
     mainSize(739, 1000);
     windows(5);
-    GestionFenetre(0, cmd::WindowTile, nullptr, mainPanel());
+    GestionFenetre(0, layout::kCmdWindowTile, nullptr, mainPanel());
     EXPECT_EQ(rect(0), (ui::Rect{132, 3, 275, 494}));
     EXPECT_EQ(rect(1), (ui::Rect{432, 3, 275, 494}));
     EXPECT_EQ(rect(2), (ui::Rect{132, 503, 175, 494}));
@@ -101,6 +102,17 @@ TEST_F(LayoutTest, SizeEventLaysOutTheWindowThatGotItWhateverIsActive) {
     EXPECT_EQ(ui::controlRect(windowPanel(1), graph_window::Graph).height, 365)
         << "the other window is untouched";
     EXPECT_EQ(state().grafic, kControlPanelActive);
+}
+
+TEST_F(LayoutTest, TabClickPaintsTheActivePageAndKeepsTheGraphWindowInFront) {
+    ui::setActiveTabPage(mainPanel(), main_panel::Tabs, tab_page::Display);
+    ui::setActivePanel(mainPanel());
+    ui::raiseControlEvent(mainPanel(), main_panel::Tabs, Event::LeftClickUp, 5, 5);
+    for (int k = 0; k < kTabPages; ++k)
+        EXPECT_EQ(ui::panelBackground(state().PanelTab[static_cast<std::size_t>(k)]),
+                  k == tab_page::Display ? 0xE4EDF9 : 0xC4D5E6)
+            << k;
+    EXPECT_EQ(ui::activePanel(), windowPanel(0));
 }
 
 TEST_F(LayoutTest, WindowsSnapBelowTheTabBand) {

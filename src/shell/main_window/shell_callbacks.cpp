@@ -3,7 +3,6 @@
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_session.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
