@@ -50,7 +50,6 @@ void toggleGrid(int w) {
 } // namespace
 
 // The communication dialog work.
-VK_PENDING void GestionOptions(int, int, void*, int) {}
 
 // The display wiring work.
 VK_PENDING void GestionAffichage(int, int item, void*, int) {

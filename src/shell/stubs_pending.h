@@ -10,10 +10,6 @@ class Session;
 
 namespace vk::shell {
 
-// Options command dispatcher: 29 communication dialog, 31 Excel panel, 33 Control panel, ...
-// (the communication dialog work). Stand-in: does nothing.
-void GestionOptions(int menuBar, int item, void* callbackData, int panel);
-
 // Display command dispatcher (the display wiring work). Stand-in: 50 toggles the grid of the
 // active window's graph, 52 shows or hides the scales strip (its space only, without legend and
 // read-outs), 58 toggles full screen; every other id does nothing.

@@ -25,7 +25,7 @@ protected:
     OptionsTest() : usePrompter_(prompter_), optionsHooks_(recordingOptionsHooks()) {
         shell::options::resetOptionsState();
         shell::options::optionsState().resourceFile =
-            std::string(VKDORAN_SOURCE_DIR) + "/resources/options.uir";
+            std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
         shell::resetLanguageState();
         shell::errorPopupState().hooks.showMessage = [this](const std::string& title, const std::string&) {
             calls_.push_back("Popup " + title);

@@ -12,6 +12,7 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -57,7 +58,7 @@ void applySettings(const config::ConfigData& d) {
     s.premInstall = d.premInstall;
     s.Excel.folder = d.excelFolder;
     s.color = d.color;
-    s.FormatDate = d.FormatDate;
+    options::optionsState().FormatDate = d.FormatDate;
     s.Impress = d.Impress;
     languageState().langue = d.langue;
     g.IdRessource = d.IdRessource;
@@ -128,7 +129,7 @@ config::ConfigData configFromTables() {
     d.excelFolder = s.Excel.folder;
     d.color = s.color;
     d.langue = languageState().langue;
-    d.FormatDate = s.FormatDate;
+    d.FormatDate = options::optionsState().FormatDate;
     d.IdRessource = g.IdRessource;
     d.ressource = g.ressource;
     d.main = mainWindowGeometry();

@@ -11,9 +11,13 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/main_window/language_titles.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/options/gestion_options.h"
+#include "shell/options/options_hooks.h"
+#include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/stubs_pending.h"
@@ -110,6 +114,10 @@ void installShellCallbacks() {
     ui::registerMenuCallback("GestionMenu3", menu(GestionMenu3));
     installErrorHooks();
     installInstrumentHooks();
+    options::registerOptionsCallbacks();
+    auto& o = options::optionsHooks();
+    o.mainPanel = [] { return mainPanel(); };
+    o.changementLangue = [] { ChangementLangue(); };
 }
 
 } // namespace vk::shell

@@ -4,6 +4,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/panels.h"
+#include "shell/options/gestion_options.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/stubs_pending.h"
@@ -63,7 +64,7 @@ ShellServices defaultShellServices() {
     s.chooseLanguage = askLanguageWithPanel;
     s.launcher.start = startDetached;
     s.launcher.running = processRuns;
-    s.options = [](int item, int panel) { GestionOptions(0, item, nullptr, panel); };
+    s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
     return s;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/shell_services.h"
+#include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -80,6 +81,7 @@ int startUp() {
     installShellCallbacks();
     s.directory = paths::programFolder();
     const fs::path resources = s.directory / kResourceFileName;
+    options::optionsState().resourceFile = resources;
 
     // 1. The splash; without it the resource file is missing and nothing else is made.
     const int splash = load(0, resources, panel_number::SplashPanel);

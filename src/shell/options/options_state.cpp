@@ -25,7 +25,7 @@ void resetOptionsState() {
 
 std::filesystem::path optionsResourceFile() {
     const auto& file = optionsState().resourceFile;
-    return file.empty() ? paths::programFolder() / "options.uir" : file;
+    return file.empty() ? paths::programFolder() / "vkdoran.uir" : file;
 }
 
 } // namespace vk::shell::options

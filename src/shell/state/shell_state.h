@@ -99,7 +99,6 @@ struct ShellState {
 
     std::array<int, kColourEntries> color{}; // DisplayColours, confirmed
     int premInstall = 0;
-    int FormatDate = 0;
     std::array<int, 2> Impress{};
     ExcelSettings Excel;
     int valText = 0; // format chosen last in the trace-selection dialog (0 native, 1 .txt, 2 .csv)
