@@ -199,6 +199,20 @@ TEST_F(OpenTrace, RefusedFilesLeaveNothingBehind) {
     }
 }
 
+TEST_F(OpenTrace, BackingFileThatCannotBeWrittenRefusesTheTrace) {
+    ASSERT_TRUE(started_);
+    fs::create_directory(shell::backingFilePath(0, 0)); // nothing can be renamed over it
+    OuvertureFichier(scpiTrace("a.trc"), 1);
+    EXPECT_EQ(errorNumbers(), std::vector<int>{24});
+    EXPECT_FALSE(st().waveInfo.at(0, 0).inUse());
+    EXPECT_TRUE(graphOf(0)->plots().empty());
+    EXPECT_TRUE(st().nom[0].empty());
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(paths::workFolder()))
+        left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"____F00_.tmp"}) << "no temporary left behind";
+}
+
 TEST_F(OpenTrace, MarkerOutOfReachResetsThePosition) {
     ASSERT_TRUE(started_);
     // Far below the graph: pinned to the lower edge with the trace number as its text.

@@ -28,6 +28,7 @@ namespace {
 
 // The scroll bar's events run from 1 to 6; the older families' openers send the last one.
 constexpr auto kScrollFollowEvent = static_cast<ui::Event>(6);
+constexpr int kWriteError = 24; // "Error writing file "
 
 struct Placement {
     int window = 0;
@@ -120,7 +121,13 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
     Trace trace = std::move(out.result->trace);
 
     if (hasBackingFile(out.choice)) {
-        writeBackingFile(path, w, t);
+        // Saving, grouping and copying the trace work from its backing file: without one the
+        // trace is not shown.
+        if (!writeBackingFile(path, w, t)) {
+            wait.release();
+            shell::PopupErreur(kWriteError);
+            return;
+        }
         prepareAxis(w, out.choice);
     }
     trace.descriptor.plotHandle = plotTrace(panel, trace, colour);
