@@ -6,6 +6,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
+#include "shell/display/display_commands.h"
 #include "shell/display/legend.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/window_layout.h"
@@ -56,19 +57,19 @@ VK_PENDING void GestionAffichage(int, int item, void*, int) {
     const int w = s.grafic;
     const bool graphWindow = w >= 0 && w < s.nb_panel;
     switch (item) {
-    case cmd::DisplayGrid:
-    case cmd::DisplayScales:
+    case display::command::Grid:
+    case display::command::Scales:
         if (!graphWindow) {
             PopupErreur(4);
             return;
         }
-        if (item == cmd::DisplayGrid)
+        if (item == display::command::Grid)
             toggleGrid(w);
         else
             toggleStrip(w);
         ui::setActivePanel(s.Info[static_cast<std::size_t>(w)].panel);
         break;
-    case cmd::DisplayFullScreen:
+    case display::command::FullScreen:
         if (!graphWindow) return;
         AjustPleinEcran(s.Info[static_cast<std::size_t>(w)].panel);
         ui::setActivePanel(s.Info[static_cast<std::size_t>(w)].panel);
