@@ -7,6 +7,7 @@
 #include "files/trace_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
+#include "shell/display/display_commands.h"
 #include "shell/display/legend.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
@@ -79,7 +80,7 @@ void prepareAxis(int w, const DecoderChoice& choice) {
     ui::setValue(info.panel, sh.GRAPH_SCROLL, 0);
     if (isCurrentFamily(choice)) {
         info.zoom = zoomPreset(choice.kind);
-        shell::GestionAffichage(0, shell::cmd::DisplayZoomOut, nullptr,
+        shell::GestionAffichage(0, shell::display::command::ZoomOut, nullptr,
                                 shell::panelHandle(shell::panel_number::MainPanel));
     } else {
         shell::ScrollBarCallback(info.panel, sh.GRAPH_SCROLL, kScrollFollowEvent, 0, 0);
