@@ -1,6 +1,7 @@
 #include "files/current_family_common.h"
 
 #include "files/error_numbers.h"
+#include "platform/text/encoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +64,13 @@ DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8
 }
 
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars) {
-    std::string text;
+    std::string bytes;
     for (auto b : field) {
-        if (b == 0 || text.size() == maxChars) break;
-        text.push_back(static_cast<char>(b));
+        if (b == 0 || bytes.size() == maxChars) break;
+        bytes.push_back(static_cast<char>(b));
     }
-    return text;
+    // The instruments write Windows-1252 (the micro sign is 0xB5).
+    return text::cp1252ToUtf8(bytes);
 }
 
 } // namespace vk::files::current

@@ -47,7 +47,7 @@ void repairSamples(std::vector<double>& samples);
 DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
                            bytes::Order order);
 
-// A zero-terminated text field of the file, cut to maxChars.
+// A zero-terminated Windows-1252 text field of the file, cut to maxChars characters, in UTF-8.
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars);
 
 } // namespace vk::files::current

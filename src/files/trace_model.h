@@ -51,8 +51,8 @@ struct TraceDescriptor {
     std::int32_t plotHandle = 0; // 0 marks a free slot
     std::int32_t coupling = 0;
     std::int32_t bandwidthLimit = 0;
-    std::string unit;         // at most kUnitMaxChars
-    std::string comment;      // at most kCommentMaxChars
+    std::string unit;         // UTF-8, at most kUnitMaxChars characters
+    std::string comment;      // UTF-8, at most kCommentMaxChars characters
     std::int32_t channel = 0; // ordinal of the record taken from a multi-channel file
 
     bool operator==(const TraceDescriptor&) const = default;

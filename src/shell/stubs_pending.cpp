@@ -2,7 +2,6 @@
 // a weak definition: the real one replaces it.
 #include "shell/stubs_pending.h"
 
-#include "files/file_type.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
@@ -84,20 +83,6 @@ VK_PENDING void GestionEdition(int, int, void*, int) {}
 
 // The Help and About work.
 VK_PENDING void GestionAide(int, int, void*, int) {}
-
-// The file openers work.
-VK_PENDING int SelectionFichier(const std::filesystem::path& path, int userFlag) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (userFlag) PopupErreur(18);
-        return -1;
-    }
-    if (!files::chooseOpener(path)) {
-        PopupErreur(3);
-        return -1;
-    }
-    return 0;
-}
 
 // The instrument data transfer work.
 VK_PENDING int DarvolinFileTransfer(link::Session&, const std::filesystem::path&) {

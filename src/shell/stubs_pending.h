@@ -21,11 +21,6 @@ void GestionEdition(int menuBar, int item, void* callbackData, int panel);
 // Help command dispatcher (the Help and About work). Stand-in: does nothing.
 void GestionAide(int menuBar, int item, void* callbackData, int panel);
 
-// Opens a file by its type into a window or viewer; userFlag 1 when the user chose it (the file
-// openers work). Stand-in: message 18 for a missing file, message 3 for an unsupported type,
-// otherwise nothing. Returns 0, or -1 after a refusal.
-int SelectionFichier(const std::filesystem::path& path, int userFlag);
-
 // Fetches the remote viewer's archive from the instrument into `file` (the instrument data
 // transfer work). Returns 0 or -1. Stand-in: -1.
 int DarvolinFileTransfer(link::Session& session, const std::filesystem::path& file);

@@ -1,6 +1,7 @@
 #include "shell/graph_windows/file_commands.h"
 
 #include "files/files_state.h"
+#include "files/open/trace_opener.h"
 #include "platform/graph/graph_model.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/clipboard_print.h"
@@ -188,7 +189,7 @@ void CmdFileOpen() {
     request.filters = splitTypeList(openTypeList(langue));
     const auto chosen = ui::prompter().selectFile(request);
     if (!chosen || !fs::is_regular_file(*chosen, ec)) return;
-    SelectionFichier(*chosen, 1);
+    files::SelectionFichier(*chosen);
 }
 
 void CmdFileSave() {
@@ -354,7 +355,7 @@ int GestionFichier2(int panel, int control, ui::Event event, int, int) {
             const std::string entry = ui::itemLabel(panel, control, index);
             const std::string_view path = files::recentEntryPath(entry);
             clearHighlights(panel);
-            if (!path.empty()) SelectionFichier(paths::fromStoredPath(path), 1);
+            if (!path.empty()) files::SelectionFichier(paths::fromStoredPath(path));
         }
         break;
     default:

@@ -1,0 +1,84 @@
+// Opening a 100000-point trace file into a graph window: decoding, the backing copy, the plot
+// and the marker, on a running main window (offscreen). Each round clears the slot again.
+#include "../tests/files/fixtures.h"
+#include "files/files_state.h"
+#include "files/open/trace_opener.h"
+#include "platform/clock/clock.h"
+#include "platform/graph/graph_model.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/graph_control.h"
+#include "platform/ui/scripted_prompter.h"
+#include "shell/main_window/shell_services.h"
+#include "shell/main_window/startup.h"
+#include "shell/state/shell_state.h"
+#include "shell/state/ui_ids.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace vk;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path writeMultiChannelFile(const fs::path& folder) {
+    std::vector<std::uint32_t> words(100000);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = (i % 97 == 0) ? 0x80000000u : 0x60000u + (i * 2654435761u) % 0x40000u;
+    const auto bytes = files::test::multiFile("bench.trc", 0b0001,
+                                              {files::test::channelRecord(files::test::Header{}, words)});
+    const fs::path path = folder / "bench.trc";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void BM_OpenMultiChannelTrace100000(benchmark::State& state) {
+    const fs::path path = writeMultiChannelFile(paths::workFolder());
+    auto& sh = shell::shellState();
+    for (auto _ : state) {
+        files::OuvertureFichier(path, 0);
+        state.PauseTiming();
+        auto& slot = files::filesState().waveInfo.at(0, 0);
+        if (auto* g = ui::graphModel(sh.Info[0].panel, shell::graph_window::Graph))
+            g->deletePlot(slot.descriptor.plotHandle);
+        slot = files::Trace{};
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_OpenMultiChannelTrace100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char home[] = "/tmp/vkbench-XXXXXX";
+    if (!::mkdtemp(home)) return 1;
+    ::setenv("VKDORAN_HOME", home, 1);
+    QApplication app(argc, argv);
+    clock::FakeClock fake;
+    clock::ScopedClock useClock(fake);
+    ui::ScriptedPrompter prompter;
+    prompter.no(); // the connect question
+    ui::ScopedPrompter usePrompter(prompter);
+    shell::ShellServices services;
+    services.chooseLanguage = [] { return -1; };
+    shell::ScopedShellServices useServices(services);
+    if (shell::startUp() != 0) return 1;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    shell::shutDownShell();
+    paths::removeWorkFolder();
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return 0;
+}

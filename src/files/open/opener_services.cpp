@@ -1,0 +1,26 @@
+#include "files/open/opener_services.h"
+
+#include "platform/paths/paths.h"
+
+#include <utility>
+
+namespace vk::files {
+
+OpenerServices& openerServices() {
+    static OpenerServices services;
+    return services;
+}
+
+ScopedOpenerServices::ScopedOpenerServices(OpenerServices services)
+    : previous_(std::exchange(openerServices(), std::move(services))) {}
+
+ScopedOpenerServices::~ScopedOpenerServices() {
+    openerServices() = std::move(previous_);
+}
+
+std::filesystem::path openerResourceFile() {
+    const auto& file = openerServices().resourceFile;
+    return file.empty() ? paths::programFolder() / "opener.uir" : file;
+}
+
+} // namespace vk::files
