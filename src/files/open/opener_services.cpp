@@ -20,7 +20,7 @@ ScopedOpenerServices::~ScopedOpenerServices() {
 
 std::filesystem::path openerResourceFile() {
     const auto& file = openerServices().resourceFile;
-    return file.empty() ? paths::programFolder() / "opener.uir" : file;
+    return file.empty() ? paths::programFolder() / "vkdoran.uir" : file;
 }
 
 } // namespace vk::files

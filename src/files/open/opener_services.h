@@ -22,7 +22,7 @@ struct OpenerServices {
     FileOpener VisuImage;                                                              // image (.png, .bmp)
     FileOpener OuvertureFonction; // function result (.sfc)
 
-    // The resource file of the channel and column choice panels; empty: opener.uir in the program
+    // The resource file of the channel and column choice panels; empty: vkdoran.uir in the program
     // folder.
     std::filesystem::path resourceFile;
 };

@@ -1,6 +1,7 @@
 #include "shell/main_window/startup.h"
 
 #include "files/files_state.h"
+#include "files/open/opener_services.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
@@ -82,6 +83,7 @@ int startUp() {
     s.directory = paths::programFolder();
     const fs::path resources = s.directory / kResourceFileName;
     options::optionsState().resourceFile = resources;
+    files::openerServices().resourceFile = resources;
 
     // 1. The splash; without it the resource file is missing and nothing else is made.
     const int splash = load(0, resources, panel_number::SplashPanel);
