@@ -1,29 +1,17 @@
 #include <QApplication>
 
 #include "platform/paths/paths.h"
-#include "platform/ui/ui.h"
+#include "platform/ui/prompter.h"
+#include "shell/main_window/shell_services.h"
+#include "shell/main_window/startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vk::paths::WorkFolderGuard workFolder;
     vk::paths::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
-    vk::ui::installPromptLogFromEnvironment();
-    const auto resources = vk::paths::programFolder() / "vkdoran.uir";
-
-    int splash = vk::ui::loadPanel(0, resources, 20);
-    if (splash < 0) {
-        vk::ui::prompter().message("ERROR", "FATAL RUNTIME ERROR\n\nFile VKDORAN.UIR not found !\n");
-        return 1;
-    }
-    int mainPanel = vk::ui::loadPanel(0, resources, 28);
-    if (mainPanel < 0) return 1;
-    vk::ui::setPanelTitle(mainPanel, "VK-DORAN version 6.3");
-    vk::ui::setPanelCallback(mainPanel, [](int, int, vk::ui::Event event, int, int) {
-        if (event == vk::ui::Event::Close) vk::ui::quitUserInterface(0);
-        return 0;
-    });
-    vk::ui::displayPanel(mainPanel);
-    int result = vk::ui::runUserInterface();
-    vk::ui::discardAllPanels();
-    return result;
+    // Unattended runs answer every pop-up with its default; the first-start language question
+    // (a panel of its own) then keeps the default language.
+    if (vk::ui::installPromptLogFromEnvironment())
+        vk::shell::shellServices().chooseLanguage = [] { return -1; };
+    return vk::shell::runVkdoran();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The instrument subsystem's globals in one record that tests can reset: the session, its open
 // flag, the interface type, the KT5833 learn-string length, the instrument state `SetUp`, the
-// volts/times tables and the communication choice (`IdRessource`, `ressource`), which the
-// configuration file loads and saves.
+// volts/times tables, the communication choice (`IdRessource`, `ressource`) and the persistence
+// palette (`TabCol`), which the configuration file loads and saves.
 //
 // `DialCom`, the busy flag of the dialogues that may overlap the live view, is the open
 // session's busy lock: DialCom::set() waits while another thread holds it and then holds it
@@ -34,6 +34,9 @@ struct InstrumentGlobals {
     VoltTimeTables tables = VoltTimeTables::standard();
     int IdRessource = kInterfaceRs232;
     std::array<std::string, 4> ressource{"GPIB::1", "ASRL1", "TCPIP0::255.255.255.255::23::SOCKET", "USB"};
+    // `TabCol`: the persistence palette, entry i has data value i and this colour (0xRRGGBB); kept in
+    // the configuration file and replaced by the instrument's palette at connection.
+    std::array<std::uint32_t, 252> TabCol{};
 };
 
 InstrumentGlobals& instrumentGlobals();

@@ -62,11 +62,18 @@ std::vector<CatalogueTable> build() {
     all.push_back(single("communicationTitle", tx::communicationTitle));
     all.push_back(single("connectQuestion", tx::connectQuestion));
     all.push_back(single("quitQuestion", tx::quitQuestion));
+    all.push_back(single("remoteViewerQuestion", tx::remoteViewerQuestion));
     all.push_back(single("graph", tx::graph));
     all.push_back(single("insertedText", tx::insertedText));
     all.push_back(single("openTitle", tx::openTitle));
     all.push_back(single("saveTitle", tx::saveTitle));
     all.push_back(single("replaceQuestion", tx::replaceQuestion));
+    all.push_back(single("selectionHeading", tx::selectionHeading));
+    all.push_back(single("waveform", tx::waveform));
+    all.push_back(single("allWaveforms", tx::allWaveforms));
+    all.push_back(single("formatCaption", tx::formatCaption));
+    all.push_back(single("binaryWord", tx::binaryWord));
+    all.push_back(single("textWord", tx::textWord));
     all.push_back(textMajor("fileKinds", tx::fileKinds));
     all.push_back(single("persistence", tx::persistence));
     all.push_back(single("function", tx::function));

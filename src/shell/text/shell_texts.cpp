@@ -16,6 +16,12 @@ const LocalText quitQuestion{
      "Möchten Sie VK-DORAN wirklich beenden?\n", "¿Está seguro de que desea salir de VK-DORAN?\n",
      "Vuole davvero uscire da VK-DORAN?\n"}};
 
+const LocalText remoteViewerQuestion{{"Lancer la visualisation à distance reçue de l'oscilloscope {} ?",
+                                      "Run the remote viewer received from the oscilloscope {} ?",
+                                      "Die vom Oszilloskop {} empfangene Fernanzeige starten?",
+                                      "¿Ejecutar el visor remoto recibido del osciloscopio {}?",
+                                      "Avviare il visualizzatore remoto ricevuto dall'oscilloscopio {}?"}};
+
 const LocalText graph{{"Graphe", "Graph", "Diagramm", "Gráfico", "Grafico"}};
 const LocalText insertedText{{"texte", "text", "Text", "texto", "testo"}};
 
@@ -26,6 +32,17 @@ const LocalText replaceQuestion{{"Le fichier existe déjà !   Remplacer le fich
                                  "Die Datei existiert bereits!   Vorhandene Datei ersetzen?\n",
                                  "¡El archivo ya existe!   ¿Reemplazar el archivo existente?\n",
                                  "Il file esiste già!   Sostituire il file esistente?\n"}};
+
+const LocalText selectionHeading{
+    {"Sélection et format des courbes à enregistrer", "Selection and format of waveform to be saved",
+     "Auswahl und Format der zu speichernden Kurven", "Selección y formato de las curvas a guardar",
+     "Selezione e formato delle tracce da salvare"}};
+const LocalText waveform{{"Courbe", "Waveform", "Kurve", "Curva", "Traccia"}};
+const LocalText allWaveforms{
+    {"Toutes les courbes", "All Waveforms", "Alle Kurven", "Todas las curvas", "Tutte le tracce"}};
+const LocalText formatCaption{{"Format", "Format", "Format", "Formato", "Formato"}};
+const LocalText binaryWord{{"Binaire", "Binary", "Binär", "Binario", "Binario"}};
+const LocalText textWord{{"Texte", "Text", "Text", "Texto", "Testo"}};
 
 const std::array<LocalText, 3> fileKinds{{
     {{"Courbe", "Waveforn", "Kurve", "Curva", "Traccia"}},

@@ -23,6 +23,11 @@ extern const LocalText communicationTitle;
 extern const LocalText connectQuestion;
 extern const LocalText quitQuestion;
 
+// The remote viewer fetched from an Ethernet instrument: the question asked before it runs, with
+// "{}" for the instrument's address.
+inline constexpr std::string_view remoteViewerTitle = "DarvolinIV";
+extern const LocalText remoteViewerQuestion;
+
 // Graph windows: title word ("Graph3") and the initial text of an inserted text.
 extern const LocalText graph;
 extern const LocalText insertedText;
@@ -31,6 +36,15 @@ extern const LocalText insertedText;
 extern const LocalText openTitle;
 extern const LocalText saveTitle;
 extern const LocalText replaceQuestion;
+
+// The trace-selection dialog of Save: heading, trace word ("Waveform 1"), all traces, the format
+// ring's caption and its two words.
+extern const LocalText selectionHeading;
+extern const LocalText waveform;
+extern const LocalText allWaveforms;
+extern const LocalText formatCaption;
+extern const LocalText binaryWord;
+extern const LocalText textWord;
 
 // File-type words, text-major: 0 waveform, 1 setup, 2 screen copy (also the viewer titles).
 extern const std::array<LocalText, 3> fileKinds;

@@ -1,0 +1,115 @@
+#include "shell/main_window/shell_callbacks.h"
+
+#include "instrument/instrument_globals.h"
+#include "instrument/instrument_hooks.h"
+#include "instrument/instrument_session.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/graph_control.h"
+#include "platform/ui/panels.h"
+#include "platform/ui/prompter.h"
+#include "platform/ui/registry.h"
+#include "shell/errors/popup_erreur.h"
+#include "shell/graph_windows/file_commands.h"
+#include "shell/graph_windows/window_layout.h"
+#include "shell/main_window/sortir.h"
+#include "shell/main_window/status_bar.h"
+#include "shell/state/shell_state.h"
+#include "shell/state/ui_ids.h"
+#include "shell/stubs_pending.h"
+
+#include <memory>
+
+namespace vk::shell {
+
+namespace {
+
+using ui::Event;
+
+int mainPanel() {
+    return panelHandle(panel_number::MainPanel);
+}
+
+// Graph windows hand their shortcuts to the main panel's callback.
+int graphWindowCallback(int panel, int, Event event, int d1, int d2) {
+    if (event == Event::KeyPress) return Sortir(panel, event, d1, d2);
+    return RepereFenetre(panel, event, d1, d2);
+}
+
+ui::MenuCallback menu(void (*dispatcher)(int, int, void*, int)) {
+    return [dispatcher](int menuBar, int item, int panel) { dispatcher(menuBar, item, nullptr, panel); };
+}
+
+// The instrument code's wait cursor is switched on and off; it shows while any is on.
+void setInstrumentWaitCursor(bool on) {
+    static std::vector<std::unique_ptr<ui::WaitCursor>> waits;
+    if (on)
+        waits.push_back(std::make_unique<ui::WaitCursor>());
+    else if (!waits.empty())
+        waits.pop_back();
+}
+
+void installErrorHooks() {
+    ErrorPopupHooks h;
+    h.closeSession = [] { instrument::dvKT5833_close(instrument::instrumentGlobals().session); };
+    h.restoreCursor = [] {}; // the message below shows the normal cursor while it is up
+    h.showMessage = [](const std::string& title, const std::string& text) {
+        ui::NormalCursor normal;
+        ui::prompter().message(title, text);
+        return 1;
+    };
+    errorPopupState().hooks = std::move(h);
+}
+
+void installInstrumentHooks() {
+    auto& h = instrument::instrumentHooks();
+    h.popupErreur = [](int n) { PopupErreur(n); };
+    h.gestionOptions = [](int item) { GestionOptions(0, item, nullptr, mainPanel()); };
+    h.afficheCom = [](int on) { AfficheCom(on); };
+    h.setWaitCursor = setInstrumentWaitCursor;
+    h.closeControlPanel = [] {
+        if (const int control = panelHandle(panel_number::ControlPanel))
+            ui::raisePanelEvent(control, Event::Close);
+    };
+    h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[4]); };
+    h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
+        instrument::instrumentGlobals().TabCol = palette;
+    };
+}
+
+} // namespace
+
+int IconFunc(int, ui::Event event, int) {
+    if (event == Event::TrayMenu) Sortir(mainPanel(), Event::Close, 0, 0);
+    return 0;
+}
+
+int MainCallBack(int, int, ui::Event event) {
+    if (event == Event::EndTask) Sortir(mainPanel(), Event::Close, 0, 0);
+    return 0;
+}
+
+int GestionTab(int, int control, ui::Event event, int, int) {
+    if (event != Event::LeftClickUp || control != main_panel::Tabs) return 0;
+    const auto& s = shellState();
+    if (s.grafic >= 0 && s.grafic < s.nb_panel)
+        ui::setActivePanel(s.Info[static_cast<std::size_t>(s.grafic)].panel);
+    paintTabPages();
+    return 0;
+}
+
+void installShellCallbacks() {
+    ui::registerGraphControl();
+    ui::registerCallback("Sortir",
+                         [](int panel, int, Event e, int d1, int d2) { return Sortir(panel, e, d1, d2); });
+    ui::registerCallback("GestionTab", GestionTab);
+    ui::registerCallback("TestConnexion", TestConnexion);
+    ui::registerCallback("GestionFichier2", GestionFichier2);
+    ui::registerCallback("RepereFenetre", graphWindowCallback);
+    ui::registerCallback("ScrollBarCallback", ScrollBarCallback);
+    ui::registerMenuCallback("GestionMenu3", menu(GestionMenu3));
+    installErrorHooks();
+    installInstrumentHooks();
+}
+
+} // namespace vk::shell

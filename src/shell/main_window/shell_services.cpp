@@ -1,0 +1,85 @@
+#include "shell/main_window/shell_services.h"
+
+#include "platform/paths/paths.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/panels.h"
+#include "shell/state/shell_state.h"
+#include "shell/state/ui_ids.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <sys/types.h>
+
+namespace vk::shell {
+
+namespace {
+
+// LanguagePanel: buttons 2 to 6 choose French to Italian.
+int askLanguageWithPanel() {
+    const int panel =
+        ui::loadPanel(0, shellState().directory / kResourceFileName, panel_number::LanguagePanel);
+    if (panel <= 0) return -1;
+    constexpr int kFirstButton = 2;
+    constexpr int kLastButton = 6;
+    int choice = -1;
+    {
+        ui::NormalCursor normal;
+        ui::installPopup(panel);
+        while (auto e = ui::waitUserEvent(true)) {
+            if (e->panel == panel && e->control >= kFirstButton && e->control <= kLastButton) {
+                choice = e->control - kFirstButton;
+                break;
+            }
+        }
+        ui::removePopup(panel);
+    }
+    ui::discardPanel(panel);
+    return choice;
+}
+
+std::optional<std::int64_t> startDetached(const std::string& program, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const auto& a : args)
+        list << QString::fromStdString(a);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(QString::fromStdString(program), list,
+                                 QString::fromStdString(paths::userFolder().string()), &pid))
+        return std::nullopt;
+    return static_cast<std::int64_t>(pid);
+}
+
+bool processRuns(std::int64_t pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+} // namespace
+
+ShellServices defaultShellServices() {
+    ShellServices s;
+    s.chooseLanguage = askLanguageWithPanel;
+    s.launcher.start = startDetached;
+    s.launcher.running = processRuns;
+    return s;
+}
+
+ShellServices& shellServices() {
+    static ShellServices services = defaultShellServices();
+    return services;
+}
+
+ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(shellServices()) {
+    const ShellServices d = defaultShellServices();
+    if (!services.chooseLanguage) services.chooseLanguage = d.chooseLanguage;
+    if (!services.launcher.start) services.launcher.start = d.launcher.start;
+    if (!services.launcher.running) services.launcher.running = d.launcher.running;
+    shellServices() = std::move(services);
+}
+
+ScopedShellServices::~ScopedShellServices() {
+    shellServices() = std::move(previous_);
+}
+
+} // namespace vk::shell

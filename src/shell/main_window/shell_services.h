@@ -1,0 +1,44 @@
+#pragma once
+// Services of the shell that tests and unattended runs replace: the first-start language
+// question and the launcher of the instrument's remote viewer.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk::shell {
+
+// Starts programs from an argument vector, never through a shell.
+struct ProcessLauncher {
+    // Starts `program` with `args`, detached; its process id, or nothing when it could not start.
+    std::function<std::optional<std::int64_t>(const std::string& program,
+                                              const std::vector<std::string>& args)>
+        start;
+    // Whether the process started earlier still runs.
+    std::function<bool(std::int64_t pid)> running;
+};
+
+struct ShellServices {
+    // The first-start language question: 0 to 4, or -1 to keep the current language.
+    std::function<int()> chooseLanguage;
+    ProcessLauncher launcher;
+};
+
+ShellServices& shellServices();
+// The program's own: the language panel and the system's process start.
+ShellServices defaultShellServices();
+
+// Installs services for the life of this object (unset members keep the defaults).
+class ScopedShellServices {
+public:
+    explicit ScopedShellServices(ShellServices services);
+    ~ScopedShellServices();
+    ScopedShellServices(const ScopedShellServices&) = delete;
+    ScopedShellServices& operator=(const ScopedShellServices&) = delete;
+
+private:
+    ShellServices previous_;
+};
+
+} // namespace vk::shell

@@ -1,0 +1,17 @@
+#pragma once
+// The status bar of the main window: the connection it shows (AfficheCom) and its buttons
+// (TestConnexion: connect switch, Control button, remote viewer).
+#include "platform/ui/types.h"
+
+namespace vk::shell {
+
+// connected: 1 after a successful connection, 0 after a disconnection.
+void AfficheCom(int connected);
+
+// Callback of StatusBarPanel controls 2, 5 and 6.
+int TestConnexion(int panel, int control, ui::Event event, int eventData1, int eventData2);
+
+// File name of the remote viewer's archive, fetched into the per-user folder.
+inline constexpr const char* kRemoteViewerArchive = "DarvolinIV.jar";
+
+} // namespace vk::shell

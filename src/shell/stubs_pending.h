@@ -1,0 +1,40 @@
+#pragma once
+// Entry points of other parts of the program that the shell calls and that are not in this tree
+// yet. Each has a least-behaviour stand-in (a weak definition in stubs_pending.cpp) that the real
+// one replaces; the comment of each says which work brings it.
+#include <filesystem>
+
+namespace vk::link {
+class Session;
+}
+
+namespace vk::shell {
+
+// Options command dispatcher: 29 communication dialog, 31 Excel panel, 33 Control panel, ...
+// (the communication dialog work). Stand-in: does nothing.
+void GestionOptions(int menuBar, int item, void* callbackData, int panel);
+
+// Display command dispatcher (the display wiring work). Stand-in: 50 toggles the grid of the
+// active window's graph, 52 shows or hides the scales strip (its space only, without legend and
+// read-outs), 58 toggles full screen; every other id does nothing.
+void GestionAffichage(int menuBar, int item, void* callbackData, int panel);
+
+// Edit command dispatcher (the Edit commands work). Stand-in: does nothing.
+void GestionEdition(int menuBar, int item, void* callbackData, int panel);
+
+// Help command dispatcher (the Help and About work). Stand-in: does nothing.
+void GestionAide(int menuBar, int item, void* callbackData, int panel);
+
+// Opens a file by its type into a window or viewer; userFlag 1 when the user chose it (the file
+// openers work). Stand-in: message 18 for a missing file, message 3 for an unsupported type,
+// otherwise nothing. Returns 0, or -1 after a refusal.
+int SelectionFichier(const std::filesystem::path& path, int userFlag);
+
+// Fetches the remote viewer's archive from the instrument into `file` (the instrument data
+// transfer work). Returns 0 or -1. Stand-in: -1.
+int DarvolinFileTransfer(link::Session& session, const std::filesystem::path& file);
+
+// Saves and closes the Excel workbook and quits Excel (the Excel export work). Stand-in: nothing.
+void FermetureExcel();
+
+} // namespace vk::shell
