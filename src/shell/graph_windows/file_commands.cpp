@@ -8,6 +8,7 @@
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/prompter.h"
+#include "shell/display/display_commands.h"
 #include "shell/display/display_state.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/result_window.h"
@@ -25,6 +26,7 @@
 
 #include "platform/paths/paths.h"
 
+#include <array>
 #include <filesystem>
 #include <fmt/format.h>
 #include <string>
@@ -166,12 +168,12 @@ void CmdFileNew() {
     const int scroll = createScrollBar(handle);
     if (scroll > 0) s.GRAPH_SCROLL = scroll;
 
-    if (!s.Nolegend) GestionAffichage(0, cmd::DisplayScales, nullptr, mainPanel());
+    if (!s.Nolegend) GestionAffichage(0, display::command::Scales, nullptr, mainPanel());
     s.Nolegend = 0;
 
     ui::setPanelSize(handle, kNewWindowHeight, kNewWindowWidth);
     RepereFenetre(handle, Event::PanelSize, kNewWindowHeight, kNewWindowWidth);
-    GestionAffichage(0, cmd::DisplayGrid, nullptr, mainPanel());
+    GestionAffichage(0, display::command::Grid, nullptr, mainPanel());
     ui::displayPanel(handle);
 }
 
@@ -312,25 +314,21 @@ void highlight(int panel, int control) {
     }
 }
 
+// The command each File tab button runs on release.
+constexpr std::array<std::pair<int, int>, 7> kButtonCommands{{
+    {file_tab::New, cmd::FileNew},
+    {file_tab::Open, cmd::FileOpen},
+    {file_tab::Save, cmd::FileSave},
+    {file_tab::Close, cmd::FileClose},
+    {file_tab::Import, cmd::FileImport},
+    {file_tab::Export, cmd::FileExport},
+    {file_tab::Print, cmd::FilePrint},
+}};
+
 int commandOfButton(int control) {
-    switch (control) {
-    case file_tab::New:
-        return cmd::FileNew;
-    case file_tab::Open:
-        return cmd::FileOpen;
-    case file_tab::Save:
-        return cmd::FileSave;
-    case file_tab::Close:
-        return cmd::FileClose;
-    case file_tab::Import:
-        return cmd::FileImport;
-    case file_tab::Export:
-        return cmd::FileExport;
-    case file_tab::Print:
-        return cmd::FilePrint;
-    default:
-        return 0;
-    }
+    for (const auto& [button, command] : kButtonCommands)
+        if (button == control) return command;
+    return 0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "shell/layout/scroll_zoom.h"
 #include "shell/layout/size_layout.h"
 #include "shell/layout/window_commands.h"
+#include "shell/main_window/shell_services.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/stubs_pending.h"
@@ -268,7 +269,7 @@ void GestionMenu3(int, int item, void*, int panel) {
         GestionEdition(0, command->command, nullptr, panel);
         break;
     case layout::CommandGroup::Options:
-        GestionOptions(0, command->command, nullptr, panel);
+        runOptionsCommand(command->command, panel);
         break;
     case layout::CommandGroup::Display:
         GestionAffichage(0, command->command, nullptr, panelHandle(panel_number::MainPanel));

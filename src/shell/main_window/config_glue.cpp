@@ -14,7 +14,6 @@
 #include "shell/main_window/status_bar.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
 #include "shell/text/language_state.h"
 
 namespace vk::shell {
@@ -102,7 +101,7 @@ void sessionDefaults() {
 
 void applyLanguage(int langue) {
     languageState().langue = langue;
-    GestionOptions(0, kFirstLanguageCommand + langue, nullptr, mainPanel());
+    runOptionsCommand(kFirstLanguageCommand + langue, mainPanel());
     ChangementLangue();
 }
 

@@ -3,7 +3,6 @@
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_session.h"
-#include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
@@ -12,6 +11,7 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
 #include "shell/state/shell_state.h"
@@ -64,7 +64,7 @@ void installErrorHooks() {
 void installInstrumentHooks() {
     auto& h = instrument::instrumentHooks();
     h.popupErreur = [](int n) { PopupErreur(n); };
-    h.gestionOptions = [](int item) { GestionOptions(0, item, nullptr, mainPanel()); };
+    h.gestionOptions = [](int item) { runOptionsCommand(item, mainPanel()); };
     h.afficheCom = [](int on) { AfficheCom(on); };
     h.setWaitCursor = setInstrumentWaitCursor;
     h.closeControlPanel = [] {

@@ -6,6 +6,7 @@
 #include "platform/ui/panels.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
+#include "shell/stubs_pending.h"
 
 #include <QProcess>
 #include <QString>
@@ -62,7 +63,12 @@ ShellServices defaultShellServices() {
     s.chooseLanguage = askLanguageWithPanel;
     s.launcher.start = startDetached;
     s.launcher.running = processRuns;
+    s.options = [](int item, int panel) { GestionOptions(0, item, nullptr, panel); };
     return s;
+}
+
+void runOptionsCommand(int item, int panel) {
+    if (const auto& options = shellServices().options) options(item, panel);
 }
 
 ShellServices& shellServices() {
@@ -75,6 +81,7 @@ ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(she
     if (!services.chooseLanguage) services.chooseLanguage = d.chooseLanguage;
     if (!services.launcher.start) services.launcher.start = d.launcher.start;
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
+    if (!services.options) services.options = d.options;
     shellServices() = std::move(services);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Services of the shell that tests and unattended runs replace: the first-start language
-// question and the launcher of the instrument's remote viewer.
+// question, the launcher of the instrument's remote viewer and the Options commands.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,7 +23,12 @@ struct ShellServices {
     // The first-start language question: 0 to 4, or -1 to keep the current language.
     std::function<int()> chooseLanguage;
     ProcessLauncher launcher;
+    // Runs Options command `item` for `panel` (GestionOptions).
+    std::function<void(int item, int panel)> options;
 };
+
+// Options command `item` through the services.
+void runOptionsCommand(int item, int panel);
 
 ShellServices& shellServices();
 // The program's own: the language panel and the system's process start.

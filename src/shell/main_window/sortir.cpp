@@ -65,7 +65,16 @@ void keepGraphWindowInFront() {
         ui::setActivePanel(s.Info[static_cast<std::size_t>(s.grafic)].panel);
 }
 
+// Whether the panel is one of the shell's own (graph windows, panels kept in FenPrinc): those are
+// never closed as viewers.
+bool isShellPanel(int panel) {
+    const auto& s = shellState();
+    if (windowIndexOfPanel(panel) >= 0) return true;
+    return std::find(s.FenPrinc.begin(), s.FenPrinc.end(), panel) != s.FenPrinc.end();
+}
+
 void closeViewer(int panel) {
+    if (isShellPanel(panel)) return;
     auto& owned = shellState().ownedViewerFiles;
     const auto it =
         std::find_if(owned.begin(), owned.end(), [panel](const auto& e) { return e.first == panel; });

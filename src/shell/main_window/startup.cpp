@@ -14,14 +14,12 @@
 #include "platform/ui/tray.h"
 #include "shell/config/config_file.h"
 #include "shell/display/display_state.h"
-#include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shell_callbacks.h"
-#include "shell/main_window/sortir.h"
+#include "shell/main_window/shell_services.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
 #include "shell/text/language_state.h"
 #include "shell/text/shell_texts.h"
 
@@ -134,7 +132,7 @@ int startUp() {
     // 15. The connect question.
     if (ui::prompter().question(str(texts::communicationTitle.shown()), str(texts::connectQuestion.shown()),
                                 str(texts::noYes.shownSecond()), str(texts::noYes.shownFirst()), true, false))
-        GestionOptions(0, cmd::OptionsCommunication, nullptr, main);
+        runOptionsCommand(cmd::OptionsCommunication, main);
     return 0;
 }
 

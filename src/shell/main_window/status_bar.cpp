@@ -96,7 +96,7 @@ int TestConnexion(int panel, int control, ui::Event event, int, int) {
         toggleConnection();
         break;
     case status_bar::ControlButton:
-        GestionOptions(0, cmd::OptionsControl, nullptr, panel);
+        runOptionsCommand(cmd::OptionsControl, panel);
         break;
     case status_bar::RemoteViewer:
         startRemoteViewer();

@@ -87,7 +87,8 @@ inline constexpr int AllTraces = 10;
 inline constexpr int Format = 11;
 } // namespace save_traces
 
-// Command ids of the dispatchers.
+// Command ids of the File, Edit, Options and Help dispatchers (Display and Window ids: see
+// shell/display/display_commands.h and shell/layout/arrange.h).
 namespace cmd {
 inline constexpr int FileNew = 3;
 inline constexpr int FileOpen = 4;
@@ -105,13 +106,6 @@ inline constexpr int EditCopyWindow = 26;
 inline constexpr int OptionsCommunication = 29;
 inline constexpr int OptionsExcel = 31;
 inline constexpr int OptionsControl = 33;
-inline constexpr int DisplayGrid = 50;
-inline constexpr int DisplayScales = 52;
-inline constexpr int DisplayZoomIn = 55;
-inline constexpr int DisplayZoomOut = 56;
-inline constexpr int DisplayFullScreen = 58;
-inline constexpr int WindowCascade = 63;
-inline constexpr int WindowTile = 64;
 inline constexpr int HelpManual = 67;
 } // namespace cmd
 
