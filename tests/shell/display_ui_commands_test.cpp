@@ -107,6 +107,12 @@ TEST_F(DisplayUiTest, DeltaCursorsOffAndOnRestoreSavedPositionsScaledByZoom) {
     addTrace(w, 0, volts(0.02, 1e-6), ramp(1000));
     graph::GraphModel& g = graphOf(w);
     ASSERT_EQ(g.cursorCount(), 1);
+    // The window's run-time controls may hold the numbers of a recorder's navigation controls
+    // (8 to 10): they keep their places.
+    const int p = panel(w);
+    const ui::Rect scroll = ui::controlRect(p, scrollBar());
+    const ui::Rect frame = ui::controlRect(p, info(w).stripFrame[0]);
+    const ui::Rect heading = ui::controlRect(p, info(w).stripHeading);
 
     // Never saved: a fifth in from each side, a quarter from the top and the bottom (X 0..1000,
     // Y 25..225).
@@ -124,8 +130,11 @@ TEST_F(DisplayUiTest, DeltaCursorsOffAndOnRestoreSavedPositionsScaledByZoom) {
         EXPECT_EQ(ui::controlRect(panel(w), id).top, d::coordo[static_cast<std::size_t>(r)]);
     }
     EXPECT_NE(info(w).deltaFrame[0], 0);
-    EXPECT_EQ(ui::textColour(panel(w), info(w).readoutText[d::X1]), kColours[6]);
-    EXPECT_EQ(ui::textColour(panel(w), info(w).readoutText[d::Y2]), kColours[7]);
+    EXPECT_EQ(ui::controlRect(p, scrollBar()), scroll);
+    EXPECT_EQ(ui::controlRect(p, info(w).stripFrame[0]), frame);
+    EXPECT_EQ(ui::controlRect(p, info(w).stripHeading), heading);
+    EXPECT_EQ(ui::textColour(p, info(w).readoutText[d::X1]), kColours[6]);
+    EXPECT_EQ(ui::textColour(p, info(w).readoutText[d::Y2]), kColours[7]);
 
     // Off: the positions and the zoom factor are kept, the delta read-outs go.
     g.setCursorPosition(2, 300, 150);

@@ -11,6 +11,7 @@
 #include "shell/graph_windows/window_layout.h"
 #include "shell/state/ui_ids.h"
 
+#include <algorithm>
 #include <span>
 
 namespace vk::shell::display_ui {
@@ -19,9 +20,18 @@ namespace {
 
 namespace d = display;
 
-void moveControls(int panel, std::span<const d::ControlTop> tops) {
+// Whether the control is one the display code made in the window at run time.
+bool stripControl(const GraphWindow& W, int id) {
+    const auto in = [id](const auto& ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    return in(W.legendText) || in(W.commentIndicator) || in(W.readoutText) || in(W.stripFrame) ||
+           in(W.deltaFrame) || id == W.zoomLabel || id == W.refControl || id == W.stripHeading;
+}
+
+// Controls 8, 9 and 10 of a recorder window (its navigation) make room for the delta read-outs.
+// Run-time controls may hold those numbers in other windows: they stay where they are.
+void moveControls(const GraphWindow& W, std::span<const d::ControlTop> tops) {
     for (const auto& t : tops)
-        moveControlTop(panel, t.control, t.top);
+        if (!stripControl(W, t.control)) moveControlTop(W.panel, t.control, t.top);
 }
 
 // The delta cursors are free cursors drawn as vertical and horizontal lines in their colours.
@@ -46,7 +56,7 @@ void deltaOn(int w, graph::GraphModel& g) {
     g.setCursorPosition(2, at.x2, at.y2);
     g.setCursorPosition(3, at.x3, at.y3);
     AfficheDelta();
-    moveControls(W.panel, d::kDeltaOnTops);
+    moveControls(W, d::kDeltaOnTops);
     ValCurseur(W.panel, graph_window::Graph, ui::Event::ValueChanged, 0, 0);
 }
 
@@ -58,7 +68,7 @@ void deltaOff(int w, graph::GraphModel& g) {
         d::deltaCursorsOff({c2.x, c2.y, c3.x, c3.y}, W.zoom);
     g.setCursorCount(1);
     if (W.stripWidth != 0) RetireDelta();
-    moveControls(W.panel, d::kDeltaOffTops);
+    moveControls(W, d::kDeltaOffTops);
 }
 
 } // namespace
