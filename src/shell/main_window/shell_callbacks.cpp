@@ -107,6 +107,7 @@ void installShellCallbacks() {
     ui::registerCallback("GestionFichier2", GestionFichier2);
     ui::registerCallback("RepereFenetre", graphWindowCallback);
     ui::registerCallback("ScrollBarCallback", ScrollBarCallback);
+    registerDisplayCallbacks(); // ValCurseur, GestionAffichage2, GestionAffichage
     ui::registerMenuCallback("GestionMenu3", menu(GestionMenu3));
     installErrorHooks();
     installInstrumentHooks();
