@@ -35,7 +35,6 @@ protected:
     DisplayUiTest() : usePrompter_(prompter_) {
         resetAll();
         shell::installShellCallbacks();
-        shell::registerDisplayCallbacks();
         shell::errorPopupState().hooks.showMessage = [this](const std::string& title, const std::string&) {
             errors_.push_back(title);
             return 1;

@@ -197,6 +197,19 @@ TEST_F(ReadoutTest, PersistenceAndRecorderStripControls) {
     EXPECT_EQ(ui::intValue(p, info(w).refControl), 1);
     EXPECT_EQ(ui::controlRect(p, info(w).refControl).top, d::kRefControl.top);
 
+    // The read-outs follow the trace chosen in Ref, at cursor 1's position in the map.
+    auto desc = volts(0.02, 1e-5); // 1 ms per division
+    desc.plotHandle = graphOf(w).plotLine(0, 0, 1, 1, 0);
+    trace(w, 0).descriptor = desc;
+    graphOf(w).setCursorPosition(1, 500, 50);
+    shell::ValCurseur(p, 2, Event::Commit, 0, 0);
+    EXPECT_EQ(readout(w, d::X), "X =  5.0000 ms");
+    EXPECT_EQ(readout(w, d::Y), "Y =   1.0000 V");
+    ui::setValue(p, info(w).refControl, 2); // an empty slot
+    ui::raiseControlEvent(p, info(w).refControl, Event::Commit);
+    EXPECT_EQ(readout(w, d::X), "");
+    EXPECT_EQ(readout(w, d::Y), "");
+
     const int r = newWindow();
     display(kScales);
     info(r).kind = 19;
