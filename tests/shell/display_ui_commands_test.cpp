@@ -2,6 +2,8 @@
 // grid and persistence graticule, and the Display tab.
 #include "display_ui_fixture.h"
 
+#include "shell/display_ui/display_hooks.h"
+
 #include "shell/display/legend.h"
 #include "shell/display/readouts.h"
 
@@ -348,6 +350,33 @@ TEST_F(DisplayUiTest, DisplayTabHighlightsRunsCommandsAndSelectsWindows) {
     EXPECT_DOUBLE_EQ(info(first).zoom, 2);
     EXPECT_DOUBLE_EQ(info(second).zoom, 1);
     EXPECT_EQ(ui::backgroundColour(tab, 6), ui::kTransparent);
+}
+
+TEST_F(DisplayUiTest, DialogsAndTheRealTimeWindowGoThroughTheirHooks) {
+    std::vector<std::string> calls;
+    shell::display_ui::DisplayHooks h;
+    h.colourDialog = [&] { calls.push_back("colours"); };
+    h.functionDialog = [&] { calls.push_back("function"); };
+    h.liveGrid = [&] { calls.push_back("live grid"); };
+    h.liveDeltaCursors = [&] { calls.push_back("live delta"); };
+    h.liveFullScreen = [&] { calls.push_back("live full screen"); };
+    shell::display_ui::ScopedDisplayHooks use(std::move(h));
+
+    const int w = newWindow();
+    const int plot = addTrace(w, 0, volts(0.02, 1e-6), std::vector<double>(100, 125));
+    display(61); // cursor 1 on no point
+    graphOf(w).setCursorIndex(1, plot, 3);
+    display(61);
+    info(w).kind = 19;
+    display(61); // not on a recorder
+    display(53);
+    shell::shellState().grafic = -3; // the real-time window
+    for (int id : {50, 51, 58, 52, 55, 60})
+        display(id);
+    EXPECT_EQ(calls, (std::vector<std::string>{"function", "colours", "live grid", "live delta",
+                                               "live full screen"}));
+    EXPECT_EQ(errors_, (std::vector<std::string>{"Error n° -114", "Error n° -105", "Error n° -104",
+                                                 "Error n° -104", "Error n° -104"}));
 }
 
 } // namespace
