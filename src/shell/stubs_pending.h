@@ -2,6 +2,8 @@
 // Entry points of other parts of the program that the shell calls and that are not in this tree
 // yet. Each has a least-behaviour stand-in (a weak definition in stubs_pending.cpp) that the real
 // one replaces; the comment of each says which work brings it.
+#include "shell/display_ui/display_ui.h" // GestionAffichage
+
 #include <filesystem>
 
 namespace vk::link {
@@ -9,11 +11,6 @@ class Session;
 }
 
 namespace vk::shell {
-
-// Display command dispatcher (the display wiring work). Stand-in: 50 toggles the grid of the
-// active window's graph, 52 shows or hides the scales strip (its space only, without legend and
-// read-outs), 58 toggles full screen; every other id does nothing.
-void GestionAffichage(int menuBar, int item, void* callbackData, int panel);
 
 // Edit command dispatcher (the Edit commands work). Stand-in: does nothing.
 void GestionEdition(int menuBar, int item, void* callbackData, int panel);

@@ -1,5 +1,6 @@
 #include "shell/main_window/shell_callbacks.h"
 
+#include "files/open/opener_services.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_session.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/panels.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/registry.h"
+#include "shell/display_ui/display_ui.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
@@ -111,6 +113,7 @@ void installShellCallbacks() {
     ui::registerCallback("GestionFichier2", GestionFichier2);
     ui::registerCallback("RepereFenetre", graphWindowCallback);
     ui::registerCallback("ScrollBarCallback", ScrollBarCallback);
+    registerDisplayCallbacks(); // ValCurseur, GestionAffichage2, GestionAffichage
     ui::registerMenuCallback("GestionMenu3", menu(GestionMenu3));
     installErrorHooks();
     installInstrumentHooks();
@@ -118,6 +121,7 @@ void installShellCallbacks() {
     auto& o = options::optionsHooks();
     o.mainPanel = [] { return mainPanel(); };
     o.changementLangue = [] { ChangementLangue(); };
+    files::openerServices().afficheLegende = [] { AfficheLegende(); };
 }
 
 } // namespace vk::shell

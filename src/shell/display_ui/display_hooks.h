@@ -1,0 +1,36 @@
+#pragma once
+// What the Display commands need from parts of the program built elsewhere: the colours dialog,
+// the function dialog and the real-time window. An empty member means that part is not there yet:
+// the command then ends at a "not yet available" note naming what brings it.
+#include <functional>
+
+namespace vk::shell::display_ui {
+
+struct DisplayHooks {
+    std::function<void()> colourDialog;   // Colours (53): the colours dialog
+    std::function<void()> functionDialog; // Function (61), after its checks: the function dialog
+    // The real-time window (grafic -3): grid (50), delta cursors (51) and full screen (58). Each
+    // ends by making the real-time window the active panel.
+    std::function<void()> liveGrid;
+    std::function<void()> liveDeltaCursors;
+    std::function<void()> liveFullScreen;
+};
+
+DisplayHooks& displayHooks();
+
+// Installs hooks for the life of this object, then puts the previous ones back.
+class ScopedDisplayHooks {
+public:
+    explicit ScopedDisplayHooks(DisplayHooks hooks);
+    ~ScopedDisplayHooks();
+    ScopedDisplayHooks(const ScopedDisplayHooks&) = delete;
+    ScopedDisplayHooks& operator=(const ScopedDisplayHooks&) = delete;
+
+private:
+    DisplayHooks previous_;
+};
+
+// Runs the hook, or notes that the feature is not available yet.
+void runHook(const std::function<void()>& hook, const char* what, const char* providedBy);
+
+} // namespace vk::shell::display_ui
