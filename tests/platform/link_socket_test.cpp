@@ -3,6 +3,7 @@
 #include "platform/link/resource_manager.h"
 #include "platform/link/session.h"
 #include "platform/link/socket_session.h"
+#include "support/loopback.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -12,20 +13,9 @@
 #include <unistd.h>
 
 using namespace vk::link;
+using vk::testing::boundSocket;
 
 namespace {
-
-int boundSocket(int type, std::uint16_t& port) {
-    const int fd = ::socket(AF_INET, type, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-    return fd;
-}
 
 void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -4,13 +4,10 @@
 #include "options_fixture.h"
 #include "shell/options/communication_dialog.h"
 #include "sim/instrument_harness.h"
+#include "support/loopback.h"
 
-#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace vk::shell::options;
 using namespace vk::instrument;
@@ -18,19 +15,6 @@ namespace ui = vk::ui;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-// A loopback port with nothing listening on it.
-std::uint16_t closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 class CommunicationDialogTest : public vk::testing::OptionsTest {
 protected:
@@ -169,7 +153,7 @@ TEST_F(CommunicationDialogTest, ConnectsToTheSimulatorOverEthernet) {
 }
 
 TEST_F(CommunicationDialogTest, UnansweredEthernetAddressKeepsTheOldSettings) {
-    optionsState().instrumentPort = closedPort();
+    optionsState().instrumentPort = vk::testing::closedPort();
     const int panel = open();
     choose(panel, kInterfaceEthernet, {127, 0, 0, 1});
     press(panel, kComConnect);
