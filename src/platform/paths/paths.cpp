@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/text/nocase.h"
+
 namespace vk::paths {
 
 namespace {
@@ -79,18 +81,11 @@ void removeWorkFolder() {
 }
 
 std::string extensionLower(const fs::path& p) {
-    std::string ext = fromStoredPath(p.string()).filename().extension().string();
-    for (auto& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return text::toLowerAscii(fromStoredPath(p.string()).filename().extension().string());
 }
 
 bool hasExtension(const fs::path& p, std::string_view extWithDot) {
-    auto ext = extensionLower(p);
-    if (ext.size() != extWithDot.size()) return false;
-    for (std::size_t i = 0; i < ext.size(); ++i)
-        if (ext[i] != std::tolower(static_cast<unsigned char>(extWithDot[i]))) return false;
-    return true;
+    return text::equalsNoCase(extensionLower(p), extWithDot);
 }
 
 fs::path fromStoredPath(std::string_view stored) {
