@@ -1,28 +1,18 @@
 #include "instrument/reply_text.h"
 
 #include "instrument/instrument_state.h"
+#include "platform/text/nocase.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace vk::instrument {
 
 namespace {
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 } // namespace
-
-bool containsNoCase(std::string_view text, std::string_view pattern) {
-    if (pattern.empty()) return true;
-    const auto it = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(),
-                                [](char a, char b) { return lower(a) == lower(b); });
-    return it != text.end();
-}
 
 bool containsAnyNoCase(std::string_view text, std::initializer_list<std::string_view> patterns) {
     return std::any_of(patterns.begin(), patterns.end(),

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers for the text of instrument replies: pattern search, number scanning, and the
 // identification text taken from a reply.
+#include "platform/text/nocase.h"
+
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -9,7 +11,7 @@
 namespace vk::instrument {
 
 // Case-insensitive search anywhere in the text (ASCII letters).
-bool containsNoCase(std::string_view text, std::string_view pattern);
+using text::containsNoCase;
 bool containsAnyNoCase(std::string_view text, std::initializer_list<std::string_view> patterns);
 
 // The patterns by which a reply on a serial or TCP/IP link is taken for the current family.

@@ -1,23 +1,18 @@
 #include "loader/receive_rules.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "loader/image_table.h"
+#include "platform/text/nocase.h"
 
 namespace vk::loader {
+
+using text::containsNoCase;
 
 namespace {
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-bool containsNoCase(std::string_view text, std::string_view part) {
-    auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end();
 }
 
 constexpr std::string_view kV2 = "BOOTLOAD *V2.";

@@ -1,5 +1,7 @@
 #include "platform/link/resource_name.h"
 
+#include "platform/text/nocase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -22,12 +24,7 @@ std::vector<std::string_view> splitFields(std::string_view text) {
     }
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using text::equalsNoCase;
 
 // Splits "GPIB0" into "GPIB" and 0 when the prefix matches (case-insensitive); the digits are
 // optional and give the board.
