@@ -58,6 +58,7 @@ std::optional<TextId> confirmMessage(ConfirmResult result) {
         return TextId::ErreurCOM;
     case ConfirmResult::NoBanner:
     case ConfirmResult::HandshakeIncomplete:
+    case ConfirmResult::Refused:
         return TextId::ErreurBoot;
     case ConfirmResult::ImageUnreadable:
         return TextId::MauvaisFichierDV;
@@ -135,6 +136,11 @@ void BootSession::readerLoop(std::stop_token stop) {
             }
         }
         publish(events);
+        // The boot loader refused before the user confirmed: the session ends here.
+        if (refused_) {
+            release(false, Outcome::Refused);
+            return;
+        }
         if (!any) std::this_thread::sleep_for(kReaderIdle);
     }
 }
@@ -172,7 +178,10 @@ void BootSession::handleText(int slotIndex, const std::string& text, std::vector
     }
     if (actions.error) {
         envoiActif_ = false;
-        if (sending) errorSeen_ = true;
+        if (sending)
+            errorSeen_ = true;
+        else if (slotIndex == portCom_.load())
+            refused_ = true; // remembered: the confirmation must not start the sender after it
     }
     if (actions.append) events.push_back(event(LoaderEvent::Kind::Message, toUtf8(text)));
 }
@@ -191,6 +200,7 @@ void BootSession::answerStartOk(int slotIndex) {
 
 ConfirmResult BootSession::confirm() {
     std::unique_lock lock(portsMutex_);
+    if (refused_) return ConfirmResult::Refused;
     if (sending_ || released_) return ConfirmResult::NoPort; // already sending, or over
     const int kept = portCom_.load();
     for (std::size_t i = 0; i < slots_.size(); ++i)
@@ -352,7 +362,8 @@ void BootSession::release(bool drain, Outcome outcome) {
     if (drain && portKept && !shuttingDown_) vk::clock::current().sleep(config_.drainWait);
     if (reader_.joinable()) {
         reader_.request_stop();
-        reader_.join();
+        if (reader_.get_id() != std::this_thread::get_id())
+            reader_.join(); // the reader may end the session itself
     }
 
     std::vector<LoaderEvent> events;
@@ -378,7 +389,9 @@ void BootSession::release(bool drain, Outcome outcome) {
 
     // An ERROR seen up to here makes the transfer a failure, even when every byte went out.
     if (outcome == Outcome::Success && errorSeen_) outcome = Outcome::InstrumentError;
-    if (outcome != Outcome::Success && outcome != Outcome::NotStarted) showTransferError();
+    if (outcome == Outcome::NotStarted && refused_) outcome = Outcome::Refused;
+    if (outcome != Outcome::Success && outcome != Outcome::NotStarted && outcome != Outcome::Refused)
+        showTransferError();
     if (outcome == Outcome::Success) {
         percent_ = 100;
         publish(event(LoaderEvent::Kind::Message, std::string(fixed::kSuccess)));

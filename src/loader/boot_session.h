@@ -48,6 +48,7 @@ enum class ConfirmResult {
     NoBanner,            // pop-up ErreurBoot, then stop()
     HandshakeIncomplete, // .elf image before its handshake completed: pop-up ErreurBoot, then stop()
     ImageUnreadable,     // pop-up MauvaisFichierDV, then stop()
+    Refused,             // the boot loader answered ERROR before OK: pop-up ErreurBoot; the session is over
 };
 // The message for a result other than Sending.
 std::optional<TextId> confirmMessage(ConfirmResult result);
@@ -75,7 +76,8 @@ public:
     std::vector<PortOpenResult> openPorts(const std::vector<PortCandidate>& candidates);
 
     // The user confirmed the instructions: keeps the banner's port, closes the others and starts
-    // the sender when everything the image needs is there.
+    // the sender when everything the image needs is there. An ERROR seen on the kept port before
+    // this call has already ended the session (Finished with Outcome::Refused): OK is refused.
     ConfirmResult confirm();
 
     // Stops the sender (waiting for it) and releases the port. Also ends a session that never sent.
@@ -123,6 +125,7 @@ private:
     std::atomic<bool> sending_{false};     // confirmed; the reader no longer writes or moves the port
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> errorSeen_{false}; // "ERROR" after the confirmation
+    std::atomic<bool> refused_{false};   // "ERROR" on the kept port before the confirmation
     std::atomic<bool> shuttingDown_{false};
     std::atomic<int> razFlash_{0}; // FlashState
     std::atomic<std::uint64_t> counter_{0};

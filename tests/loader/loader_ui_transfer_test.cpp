@@ -179,6 +179,32 @@ TEST_F(LoaderUiTransfer, WrongBootLoaderThenNoPort) {
     EXPECT_FALSE(vui::isTimerEnabled(panel, ctl::kTimer));
 }
 
+// A boot loader that answers ERROR before OK: the session ends at once, OK is refused with a
+// pop-up and nothing is sent.
+TEST_F(LoaderUiTransfer, ErrorBeforeOkRefusesOk) {
+    writeContainer(vk::loader::test::smallContainer());
+    SimRig sim({"--kind", "hex"});
+    ASSERT_TRUE(sim.ready());
+    const auto device = sim.loaderDevice();
+    ports = [&] { return std::vector<PortCandidate>{sim.loaderPort()}; };
+    open(0);
+    click(panel, ctl::kLanguage0 + 1);
+    const int popupPanel = startAndSeeTheBanner(sim, panel);
+    sim.command("send ERROR: size\\r\\n");
+    ASSERT_TRUE(pumpUntil([&] { return vui::intValue(panel, ctl::kBootLight) == 0; }));
+    EXPECT_FALSE(vk::loader::test::processHolds(device));
+    EXPECT_TRUE(contains(vui::stringValue(panel, ctl::kMessages), "ERROR: size"));
+
+    click(popupPanel, popup::kOk);
+    EXPECT_EQ(asked().back(), "Error|The Boot programme did not start correctly.");
+    EXPECT_FALSE(vui::isDimmed(panel, ctl::kStart));
+    EXPECT_FALSE(vui::isTimerEnabled(panel, ctl::kTimer));
+    EXPECT_FALSE(contains(vui::stringValue(panel, ctl::kMessages), "Operation successfull"));
+    runLoopFor(100, 0);
+    sim.quit();
+    EXPECT_EQ(sim.received(), "");
+}
+
 // A second Start in one run begins from a clean display and sends the image again.
 TEST_F(LoaderUiTransfer, SecondStartBeginsClean) {
     auto contents = vk::loader::test::smallContainer();

@@ -189,6 +189,53 @@ TEST(BootSessionSim, OkBeforeStartOkIsRefused) {
     EXPECT_EQ(s.outcome(), Outcome::Success);
 }
 
+// An ERROR on the kept port before the user confirmed ends the session at once: the port is
+// released, OK is refused afterwards and not one more byte goes out.
+TEST(BootSessionSim, ErrorBeforeOkFailsTheSession) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> simArgs;
+        int image;
+        std::string bytes;
+        std::size_t receivedBeforeError; // what the boot loader had from us when it complained
+    };
+    const std::vector<Case> cases{
+        {"hex", {"--kind", "hex"}, 0, test::hexImage(40), 0},
+        {"elf", {"--kind", "elf", "--refuse-header"}, 11, elfBytes(1000), 21}, // "START" and 16 digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimSession s(c.simArgs, c.image, c.bytes);
+        ASSERT_TRUE(s.sim.ready());
+        const auto device = s.sim.loaderDevice();
+        ASSERT_TRUE(s.listen().at(0).opened);
+        ASSERT_TRUE(s.bootOn());
+        if (c.image == 11)
+            ASSERT_FALSE(s.sim.waitLine("HEADER").empty());
+        else
+            s.sim.command("send ERROR: size\\r\\n");
+
+        // The session fails without waiting for OK.
+        ASSERT_TRUE(s.events.waitFinished(5s));
+        EXPECT_EQ(s.outcome(), Outcome::Refused);
+        EXPECT_FALSE(s.session->portInUse());
+        EXPECT_FALSE(test::processHolds(device));
+
+        const auto result = s.session->confirm();
+        EXPECT_EQ(result, ConfirmResult::Refused);
+        EXPECT_EQ(confirmMessage(result), TextId::ErreurBoot);
+        std::this_thread::sleep_for(100ms);
+        s.sim.quit();
+        EXPECT_EQ(s.sim.received().size(), c.receivedBeforeError);
+        EXPECT_EQ(s.session->snapshot().bytesSent, 0u);
+        EXPECT_EQ(s.events.count(Kind::Finished), 1);
+        const auto messages = s.events.messages();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [](const std::string& m) { return m.starts_with("ERROR: "); }));
+        EXPECT_FALSE(has(messages, "Operation successfull ...\n"));
+    }
+}
+
 TEST(BootSessionSim, StopDuringSendingEndsTheSenderAndFreesThePort) {
     const auto image = test::hexImage(6000);
     // A long write time-out: only Stop can end the blocked sender.

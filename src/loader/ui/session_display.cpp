@@ -44,7 +44,7 @@ void showFinished(int panel, const LoaderEvent& e) {
     setBold(panel, ctl::kElapsed, false);
     vui::setDimmed(panel, ctl::kStart, false);
     vui::setActiveControl(panel, ctl::kStart);
-    if (e.outcome != Outcome::NotStarted && loaderState().session)
+    if (e.outcome != Outcome::NotStarted && e.outcome != Outcome::Refused && loaderState().session)
         vui::setValue(panel, ctl::kMegabytes,
                       static_cast<double>(loaderState().session->snapshot().bytesSent) / 1048576.0);
     if (e.outcome == Outcome::Success) {

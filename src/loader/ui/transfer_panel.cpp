@@ -100,8 +100,8 @@ void confirmInstructions() {
 
     const int panel = ui.panel;
     const auto result = state.session->confirm();
-    if (result == ConfirmResult::NoPort) {
-        showError(TextId::ErreurCOM);
+    if (result == ConfirmResult::NoPort || result == ConfirmResult::Refused) { // the session is over
+        if (auto message = confirmMessage(result)) showError(*message);
         return;
     }
     vui::setDimmed(panel, ctl::kStart, true);
