@@ -5,7 +5,7 @@
 
 #include "loader/image_stream.h"
 #include "loader/image_table.h"
-#include "loader/termios_port.h"
+#include "loader/link_port.h"
 #include "platform/clock/clock.h"
 
 namespace vk::loader {
@@ -68,7 +68,7 @@ std::optional<TextId> confirmMessage(ConfirmResult result) {
 
 BootSession::BootSession(SessionConfig config, EventSink sink)
     : config_(std::move(config)), sink_(std::move(sink)) {
-    if (!config_.opener) config_.opener = termiosOpener();
+    if (!config_.opener) config_.opener = linkOpener();
 }
 
 BootSession::~BootSession() {

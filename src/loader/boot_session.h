@@ -27,7 +27,7 @@ struct SessionConfig {
     int image = 0;                                  // typeScope
     std::filesystem::path imagePath;                // the extracted image
     std::int64_t imageSize = 0;                     // its size from the container
-    PortOpener opener;                              // termiosOpener() when empty
+    PortOpener opener;                              // linkOpener() when empty
     std::chrono::milliseconds portTimeout{1000};    // time-out while sending
     std::chrono::milliseconds eraseTimeout{100000}; // Intel-hex: while the instrument erases
     std::chrono::milliseconds programTimeout{3000}; // Intel-hex: while it programs

@@ -1,6 +1,6 @@
 #pragma once
 // The loader's view of a serial port: raw bytes in and out with time-outs. The real port is a
-// termios device; tests use fakes.
+// serial session of the platform link layer (link_port.h); tests use fakes.
 #include <atomic>
 #include <chrono>
 #include <cstddef>

@@ -41,7 +41,7 @@ TEST(Instructions, OpenedWithAnArgumentVector) {
 // The loader reaches widgets only through the UI façade: no widget header, no cast of a façade
 // control to its widget.
 TEST(PlatformGlue, QtStaysBehindTheFacade) {
-    const std::set<std::string> allowed{"QProcess", "QString", "QStringList", "QSerialPortInfo"};
+    const std::set<std::string> allowed{"QProcess", "QString", "QStringList"};
     const std::regex qtInclude(R"(#include\s*<(Q\w*)>)");
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
