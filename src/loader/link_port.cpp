@@ -76,11 +76,11 @@ long LinkPort::read(std::span<std::uint8_t> buffer, milliseconds timeout) {
 }
 
 std::size_t LinkPort::write(std::span<const std::uint8_t> data, milliseconds timeout,
-                            const std::atomic<bool>* active) {
+                            const KeepGoing& active) {
     std::size_t done = 0;
     auto lastProgress = Steady::now();
     while (done < data.size()) {
-        if (active && !active->load()) break;
+        if (active && !active()) break;
         std::size_t written = 0;
         const auto s = session_->write(data.subspan(done), &written);
         if (written > 0) {

@@ -22,7 +22,7 @@ public:
 
     long read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) override;
     std::size_t write(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>* active = nullptr) override;
+                      const KeepGoing& active = {}) override;
     void flush() override;
 
 private:

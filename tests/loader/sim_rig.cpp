@@ -25,7 +25,7 @@ public:
         return inner_->read(buffer, timeout);
     }
     std::size_t write(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>* active) override {
+                      const KeepGoing& active) override {
         {
             std::lock_guard lock(log_->mutex);
             log_->sizes.push_back(data.size());
