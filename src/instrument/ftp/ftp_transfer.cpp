@@ -2,6 +2,10 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 
 namespace vk::instrument::ftp {
 
@@ -35,6 +39,7 @@ DataTransfer::~DataTransfer() {
 void DataTransfer::abandon() {
     finished_ = true;
     timer_.stop();
+    writable_.reset();
     if (socket_) {
         socket_->disconnect();
         socket_->abort();
@@ -55,7 +60,7 @@ std::unique_ptr<DataTransfer> DataTransfer::sendFile(const DataAddress& to, cons
                                                      std::string_view doneReply, const FtpSettings& settings,
                                                      Done done) {
     std::unique_ptr<DataTransfer> t(new DataTransfer(Mode::SendFile, settings, doneReply, std::move(done)));
-    t->source_ = std::make_unique<QFile>(qtPath(file));
+    t->sourcePath_ = file;
     t->connectTo(to);
     return t;
 }
@@ -93,8 +98,18 @@ void DataTransfer::connectTo(const DataAddress& to) {
 void DataTransfer::onConnected() {
     if (finished_) return;
     connected_ = true;
-    if (mode_ == Mode::SendFile && !source_->open(QIODevice::ReadOnly)) {
-        finish(reply::kLocalError);
+    if (mode_ == Mode::SendFile) {
+        source_ = link::FileDescriptor(::open(sourcePath_.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat st {};
+        if (!source_.valid() || ::fstat(source_.get(), &st) != 0) {
+            finish(reply::kLocalError);
+            return;
+        }
+        sourceSize_ = static_cast<std::uint64_t>(st.st_size);
+        timer_.start(settings_.dataStallMs);
+        writable_ = std::make_unique<QSocketNotifier>(socket_->socketDescriptor(), QSocketNotifier::Write);
+        QObject::connect(writable_.get(), &QSocketNotifier::activated, socket_.get(), [this] { sendFileChunks(); });
+        sendFileChunks();
         return;
     }
     if (mode_ == Mode::Receive && !target_->open(QIODevice::WriteOnly)) {
@@ -110,7 +125,7 @@ void DataTransfer::onConnected() {
 }
 
 void DataTransfer::pump() {
-    if (finished_ || !connected_ || mode_ == Mode::Receive) return;
+    if (finished_ || !connected_ || mode_ != Mode::SendText) return;
     timer_.start(settings_.dataStallMs);
     while (!allQueued_ && socket_->bytesToWrite() < kSendWindow) {
         if (mode_ == Mode::SendText) {
@@ -121,17 +136,6 @@ void DataTransfer::pump() {
             }
             textSent_ += n;
             allQueued_ = textSent_ == text_.size();
-        } else {
-            const QByteArray chunk = source_->read(kChunk);
-            if (source_->error() != QFileDevice::NoError) {
-                finish(reply::kLocalError);
-                return;
-            }
-            if (!chunk.isEmpty() && socket_->write(chunk) != chunk.size()) {
-                finish(reply::kTransferAborted);
-                return;
-            }
-            allQueued_ = chunk.isEmpty() || source_->atEnd();
         }
     }
     if (allQueued_ && socket_->bytesToWrite() == 0) {
@@ -139,6 +143,29 @@ void DataTransfer::pump() {
         socket_->disconnectFromHost();
         if (socket_->state() == QAbstractSocket::UnconnectedState) onClosed();
     }
+}
+
+void DataTransfer::sendFileChunks() {
+    if (finished_) return;
+    const int fd = static_cast<int>(socket_->socketDescriptor());
+    while (sent_ < sourceSize_) {
+        auto offset = static_cast<off_t>(sent_);
+        const auto n = ::sendfile(fd, source_.get(), &offset, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                                   sourceSize_ - sent_, kSendWindow)));
+        if (n > 0) {
+            sent_ += static_cast<std::uint64_t>(n);
+            timer_.start(settings_.dataStallMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return; // the notifier calls again when the socket can take more
+        finish(n == 0 ? reply::kLocalError : reply::kTransferAborted); // the file shrank, or the peer went
+        return;
+    }
+    writable_.reset();
+    allQueued_ = true;
+    socket_->disconnectFromHost();
+    if (socket_->state() == QAbstractSocket::UnconnectedState) onClosed();
 }
 
 void DataTransfer::onReadable() {

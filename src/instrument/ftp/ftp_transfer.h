@@ -5,9 +5,10 @@
 // reply for the control connection.
 #include "instrument/ftp/ftp_protocol.h"
 #include "instrument/ftp/ftp_settings.h"
+#include "platform/link/file_descriptor.h"
 
-#include <QFile>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 #include <filesystem>
@@ -48,6 +49,7 @@ private:
     void connectTo(const DataAddress& to);
     void onConnected();
     void pump();
+    void sendFileChunks();
     void onReadable();
     void onClosed();
     void onStall();
@@ -65,7 +67,12 @@ private:
     // Sending.
     std::string text_;
     std::size_t textSent_ = 0;
-    std::unique_ptr<QFile> source_;
+    // A file goes out with sendfile() straight from the file to the socket.
+    std::filesystem::path sourcePath_;
+    link::FileDescriptor source_;
+    std::uint64_t sourceSize_ = 0;
+    std::uint64_t sent_ = 0;
+    std::unique_ptr<QSocketNotifier> writable_;
     // Receiving.
     std::unique_ptr<QSaveFile> target_;
     std::uint64_t received_ = 0;
