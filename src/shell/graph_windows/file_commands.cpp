@@ -1,7 +1,6 @@
 #include "shell/graph_windows/file_commands.h"
 
 #include "files/files_state.h"
-#include "files/open/trace_opener.h"
 #include "platform/graph/graph_model.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/clipboard_print.h"
@@ -16,6 +15,7 @@
 #include "shell/graph_windows/save_dialog.h"
 #include "shell/graph_windows/window_layout.h"
 #include "shell/main_window/sortir.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/results/save_route.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"

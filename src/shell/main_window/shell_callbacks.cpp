@@ -1,6 +1,5 @@
 #include "shell/main_window/shell_callbacks.h"
 
-#include "files/open/opener_services.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_session.h"
@@ -17,6 +16,7 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/opener/opener_services.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
