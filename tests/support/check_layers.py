@@ -3,7 +3,9 @@
 
 The libraries are linked one way: platform <- files, instrument <- shell <- control, analysis
 <- app; loader over platform only. files and instrument hold no UI: besides the other libraries
-they may not include the platform's UI headers (platform/ui/) nor any Qt header.
+they may not include the platform's UI headers (platform/ui/) nor any Qt header. No source
+declares a weak symbol: an upper layer's entry is installed in a hook table, never chosen by
+the linker.
 
 Usage: check_layers.py SRC_DIR. Prints each violation and exits 1 when there is one.
 """
@@ -26,6 +28,7 @@ ALLOWED = {
 NO_UI = {"files", "instrument"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+WEAK = re.compile(r"__attribute__\s*\(\(\s*weak|\[\[\s*gnu::weak|^\s*#\s*pragma\s+weak")
 
 
 def violations(src: pathlib.Path):
@@ -39,6 +42,8 @@ def violations(src: pathlib.Path):
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), 1):
+            if WEAK.search(line):
+                yield f"{path.relative_to(src.parent)}:{number}: {line.strip()}: weak symbol"
             m = INCLUDE.match(line)
             if not m:
                 continue
@@ -65,6 +70,8 @@ def self_test() -> int:
         "instrument/d.cpp": '#include "files/trace_model.h"\n',
         "shell/e.cpp": '#  include "control/y.h"\n',
         "loader/f.cpp": '#include "shell/z.h"\n',
+        "shell/g.cpp": "__attribute__((weak)) void f() {}\n",
+        "control/h.cpp": "#define PENDING [[gnu::weak]]\n",
         "files/ok.cpp": '#include "files/x.h"\n#include "platform/bytes/b.h"\n#include <vector>\n',
         "shell/ok.cpp": '#include "platform/ui/panels.h"\n#include <QWidget>\n',
     }
@@ -89,7 +96,7 @@ def main() -> int:
     found = list(violations(src))
     for v in found:
         print(v)
-    print(f"{len(found)} layering violation(s)" if found else "include order respected")
+    print(f"{len(found)} layering violation(s)" if found else "include order respected, no weak symbol")
     return 1 if found else 0
 
 

@@ -19,7 +19,7 @@
 #include "shell/results/save_route.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 #include "shell/text/open_dialog.h"
 #include "shell/text/shell_texts.h"
 #include "shell/windows_files/backing_files.h"

@@ -22,7 +22,7 @@
 #include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 
 #include <memory>
 

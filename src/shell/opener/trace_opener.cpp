@@ -15,7 +15,7 @@
 #include "shell/options/options_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <optional>
