@@ -1,6 +1,7 @@
 #include <QApplication>
 
-#include "analysis/excel/excel_export.h"
+#include "analysis/analysis_install.h"
+#include "control/control_install.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/prompter.h"
 #include "shell/main_window/shell_services.h"
@@ -8,12 +9,14 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The upper libraries put their entries into the shell's hook tables.
+    vk::control::installControl();
+    vk::analysis::installAnalysis();
     vk::paths::WorkFolderGuard workFolder;
     vk::paths::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     // Unattended runs answer every pop-up with its default; the first-start language question
     // (a panel of its own) then keeps the default language.
     if (vk::ui::installPromptLogFromEnvironment())
         vk::shell::shellServices().chooseLanguage = [] { return -1; };
-    vk::analysis::excel::installExcelExport();
     return vk::shell::runVkdoran();
 }

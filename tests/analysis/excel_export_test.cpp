@@ -2,8 +2,8 @@
 // overwrite question, the proposed names and the refusals.
 #include "analysis/excel/excel_export.h"
 #include "files/fixtures.h"
-#include "files/open/trace_opener.h"
-#include "files/open_fixture.h"
+#include "shell/opener/trace_opener.h"
+#include "shell/open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
