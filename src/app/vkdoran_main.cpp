@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "analysis/install.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/prompter.h"
 #include "shell/main_window/shell_services.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     // (a panel of its own) then keeps the default language.
     if (vk::ui::installPromptLogFromEnvironment())
         vk::shell::shellServices().chooseLanguage = [] { return -1; };
+    vk::analysis::install();
     return vk::shell::runVkdoran();
 }
