@@ -45,17 +45,23 @@ SizedPlan& planFor(std::size_t n) {
 
 } // namespace
 
-std::vector<double> binMagnitudes(std::span<const double> samples) {
+std::vector<double> binMagnitudes(std::span<const double> samples, std::span<const double> weights,
+                                  double scale) {
     const std::size_t n = samples.size();
     std::vector<double> m(n / 2);
     if (n < 2) return m;
     std::lock_guard lock(planLock());
     SizedPlan& p = planFor(n);
-    std::copy(samples.begin(), samples.end(), p.in.get());
+    double* in = p.in.get();
+    if (weights.size() == n)
+        for (std::size_t i = 0; i < n; ++i)
+            in[i] = samples[i] * weights[i];
+    else
+        std::copy(samples.begin(), samples.end(), in);
     fftw_execute(p.plan.get());
     const fftw_complex* out = p.out.get();
     for (std::size_t k = 0; k < n / 2; ++k)
-        m[k] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]);
+        m[k] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]) * scale;
     return m;
 }
 

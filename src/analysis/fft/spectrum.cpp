@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <numbers>
 
 namespace vk::analysis::fft {
@@ -17,6 +19,20 @@ constexpr FftLength kLengths[] = {
 };
 
 constexpr double kHzPerKHz = 1000.0;
+
+// The weights of a window for n samples, computed once per window and size.
+const std::vector<double>& windowTable(int windowIndex, std::size_t n) {
+    static std::mutex lock;
+    static std::map<std::pair<int, std::size_t>, std::vector<double>> tables;
+    std::lock_guard hold(lock);
+    auto& t = tables[{windowIndex, n}];
+    if (t.size() != n) {
+        t.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            t[i] = windowWeight(windowIndex, i, n);
+    }
+    return t;
+}
 
 } // namespace
 
@@ -64,15 +80,10 @@ double windowWeight(int windowIndex, std::size_t i, std::size_t n) {
 
 std::vector<double> halfSpectrum(std::span<const double> samples, int windowIndex, bool decibels) {
     const std::size_t n = samples.size();
-    std::vector<double> weighted(samples.begin(), samples.end());
-    if (windowIndex != window::None)
-        for (std::size_t i = 0; i < n; ++i)
-            weighted[i] *= windowWeight(windowIndex, i, n);
-    std::vector<double> m = binMagnitudes(weighted);
+    const std::vector<double> none;
+    const std::vector<double>& weights = windowIndex == window::None ? none : windowTable(windowIndex, n);
+    std::vector<double> m = binMagnitudes(samples, weights, 2.0 / static_cast<double>(n));
     if (m.empty()) return m;
-    const double scale = 2.0 / static_cast<double>(n);
-    for (double& v : m)
-        v *= scale;
     m[0] /= 2;
     if (decibels) {
         const double top = *std::max_element(m.begin(), m.end());

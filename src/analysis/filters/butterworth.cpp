@@ -1,6 +1,7 @@
 #include "analysis/filters/butterworth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -147,6 +148,30 @@ std::vector<Section> sections(const Zpk& d) {
     return s;
 }
 
+// Every sample through the N sections in turn (direct form I, zero initial state). The
+// sections' recursions are independent chains that the processor overlaps, and in each only
+// y[n-1] -> a1 y[n-1] -> y[n] waits on the previous output.
+template <std::size_t N> void cascade(std::span<const Section> sections, std::span<double> x) {
+    std::array<Section, N> s;
+    std::copy_n(sections.begin(), N, s.begin());
+    std::array<double, N> x1{}, x2{}, y1{}, y2{};
+    for (double& v : x) {
+        double in = v;
+        // Unrolled, so that the states stay in registers.
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < N; ++k) {
+            const double early = s[k].b0 * in + s[k].b1 * x1[k] + s[k].b2 * x2[k] - s[k].a2 * y2[k];
+            const double out = early - s[k].a1 * y1[k];
+            x2[k] = x1[k];
+            x1[k] = in;
+            y2[k] = y1[k];
+            y1[k] = out;
+            in = out;
+        }
+        v = in;
+    }
+}
+
 bool validCutoff(double f, double sampleRate) {
     return std::isfinite(f) && f > 0 && f < sampleRate / 2;
 }
@@ -190,15 +215,23 @@ std::vector<Section> design(int filterType, int order, double lowHz, double high
 }
 
 void run(std::span<const Section> sections, std::span<double> x) {
-    for (const Section& s : sections) {
-        double z1 = 0, z2 = 0; // transposed direct form II
-        for (double& v : x) {
-            const double in = v;
-            const double out = s.b0 * in + z1;
-            z1 = s.b1 * in - s.a1 * out + z2;
-            z2 = s.b2 * in - s.a2 * out;
-            v = out;
-        }
+    switch (sections.size()) {
+    case 0:
+        return;
+    case 1:
+        return cascade<1>(sections, x);
+    case 2:
+        return cascade<2>(sections, x);
+    case 3:
+        return cascade<3>(sections, x);
+    case 4:
+        return cascade<4>(sections, x);
+    case 5:
+        return cascade<5>(sections, x);
+    default:
+        // Longer cascades, five sections at a time.
+        cascade<5>(sections.first(5), x);
+        return run(sections.subspan(5), x);
     }
 }
 
