@@ -84,6 +84,8 @@ TEST(Serial, TextsAndLimits) {
     EXPECT_EQ(se::byteText(std::vector<std::uint8_t>{0xB5}), "µ");
     // 115200 baud at 1 µs: 8.7 samples per bit.
     EXPECT_TRUE(se::decodeSerial(x, 1e-6, {115200, 8, 1, 0}).unsuitable);
+    // 100000 baud at 1 µs is 10 samples per bit, though the quotient rounds to 10.000000000000002.
+    EXPECT_TRUE(se::decodeSerial(x, 1e-6, {100000, 8, 1, 0}).unsuitable);
     // A swing of 10 plotted units or less.
     EXPECT_TRUE(se::decodeSerial(std::vector<double>{0, 10, 0, 10}, 1e-6, s).unsuitable);
     // With a parity bit the stop bit is looked for one bit later: on the next start bit here.

@@ -1,8 +1,6 @@
 #include "analysis/common/physical.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace vk::analysis {
 
@@ -37,19 +35,6 @@ std::vector<double> offsetValues(const files::Trace& trace) {
     for (double& x : v)
         x = offsetValue(trace.descriptor, x);
     return v;
-}
-
-long long wholeRatio(double a, double b) {
-    const double q = a / b;
-    constexpr double kLimit = 9.0e18; // inside long long
-    if (std::isnan(q)) return 0;
-    if (q >= kLimit) return static_cast<long long>(kLimit);
-    if (q <= -kLimit) return -static_cast<long long>(kLimit);
-    const double nearest = std::nearbyint(q);
-    // A few units of the last place of the quotient.
-    if (std::abs(q - nearest) <= 8 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::abs(q)))
-        return static_cast<long long>(nearest);
-    return static_cast<long long>(std::trunc(q));
 }
 
 } // namespace vk::analysis

@@ -23,8 +23,4 @@ std::vector<double> storedSamples(const files::Trace& trace);
 std::vector<double> centredValues(const files::Trace& trace);
 std::vector<double> offsetValues(const files::Trace& trace);
 
-// trunc(a / b) counted with a tolerance for binary rounding: a quotient within a few units of the
-// last place of a whole number is that number (1.9e-3 / 5e-6 is 380, not 379). b must not be 0.
-long long wholeRatio(double a, double b);
-
 } // namespace vk::analysis

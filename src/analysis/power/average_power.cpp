@@ -1,6 +1,6 @@
 #include "analysis/power/average_power.h"
 
-#include "analysis/common/physical.h"
+#include "analysis/common/counts.h"
 
 #include <algorithm>
 #include <cmath>

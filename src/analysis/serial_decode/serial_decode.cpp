@@ -1,5 +1,6 @@
 #include "analysis/serial_decode/serial_decode.h"
 
+#include "analysis/common/counts.h"
 #include "platform/text/encoding.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ SerialDecode decodeSerial(std::span<const double> x, double secondsPerPoint, con
     }
     const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
     const double threshold = (*hi + *lo) / 2;
-    const double spb = (1.0 / settings.baudRate) / secondsPerPoint;
+    const double spb = nearWhole((1.0 / settings.baudRate) / secondsPerPoint);
     if (!(spb > kMinSamplesPerBit) || !(*hi - *lo > kMinSwing)) {
         out.unsuitable = true;
         return out;
