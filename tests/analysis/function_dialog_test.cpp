@@ -191,6 +191,44 @@ TEST_F(FunctionDialogTest, ArithmeticPageSumsAndDifferentiates) {
     EXPECT_EQ(yName(r.w), "V/µs");
 }
 
+TEST_F(FunctionDialogTest, RefusalsOpenNoWindow) {
+    // A derivative over a trace without a time step.
+    const int plot = traceWithCursor(0, volts(0.5, 0), std::vector<double>(100, 1.0));
+    F().activePage = an::page::Arithmetic;
+    F().operation = 5;
+    press(open(), id::function_panel::Ok);
+    EXPECT_EQ(shell::shellState().nb_panel, 1);
+    EXPECT_EQ(errors_.back(), "Error n° -127");
+
+    // Average power of traces with different time steps: the question; Yes gives up.
+    trace(w_, 0).descriptor.secondsPerPoint = 1e-6;
+    addTrace(w_, 1, volts(0.5, 2e-6), std::vector<double>(100, 1.0));
+    graphOf(w_).setCursorIndex(1, plot, 3);
+    F().activePage = an::page::Power;
+    F().averagingTime = 1e-5;
+    prompter_.yes();
+    press(open(), id::function_panel::Ok);
+    ASSERT_FALSE(prompter_.asked().empty());
+    EXPECT_EQ(prompter_.asked().back().title, "Timebases different");
+    EXPECT_EQ(shell::shellState().nb_panel, 1);
+    // No goes on.
+    prompter_.no();
+    press(open(), id::function_panel::Ok);
+    EXPECT_EQ(shell::shellState().nb_panel, 2);
+    EXPECT_EQ(info(1).kind, 12);
+}
+
+TEST_F(FunctionDialogTest, EveryTimeDomainTraceIsConvertedTheSameWay) {
+    // A text-table trace: 16384 values stored divided by its gain of 10.
+    files::TraceDescriptor d = volts(10, 1e-6);
+    traceWithCursor(0, d, std::vector<double>(16384, 0.25));
+    F().fftDb = 0;
+    press(open(), id::function_panel::Ok);
+    const Result r = result();
+    EXPECT_EQ(r.kind, 20);
+    EXPECT_NEAR(files::sampleAt(r.trace.samples, 0), 2.5, 1e-12); // the DC level in volts
+}
+
 TEST_F(FunctionDialogTest, FilterPageSwapsOnlyBandEdges) {
     traceWithCursor(0, volts(0.02, 1e-6), sine(5000, 40, 125));
     F().activePage = an::page::Filter;

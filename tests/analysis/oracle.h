@@ -2,6 +2,8 @@
 // Running a Python oracle of tests/analysis/oracles: arrays go both ways as little-endian IEEE
 // doubles in files of a private temporary folder; the script runs from an argument vector under
 // the system's interpreter (which sees Debian's numpy and scipy).
+#include "shell/config_temp_dir.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,23 +21,10 @@ namespace vk::analysis::test {
 
 namespace fs = std::filesystem;
 
-class OracleFolder {
+// A private temporary folder, removed with everything in it.
+class OracleFolder : public vk::test::ConfigTempDir {
 public:
-    OracleFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vkoracle-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~OracleFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    OracleFolder(const OracleFolder&) = delete;
-    OracleFolder& operator=(const OracleFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+    fs::path operator/(const std::string& name) const { return path() / name; }
 };
 
 inline void writeDoubles(const fs::path& p, std::span<const double> v) {
@@ -45,16 +34,15 @@ inline void writeDoubles(const fs::path& p, std::span<const double> v) {
 }
 
 inline std::vector<double> readDoubles(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = vk::test::slurp(p);
     std::vector<double> v(bytes.size() / sizeof(double));
     std::memcpy(v.data(), bytes.data(), v.size() * sizeof(double));
     return v;
 }
 
 inline std::vector<std::uint8_t> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = vk::test::slurp(p);
+    return {bytes.begin(), bytes.end()};
 }
 
 // Runs tests/analysis/oracles/<script> with the folder as its only argument; its exit status.

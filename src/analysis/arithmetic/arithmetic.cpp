@@ -1,5 +1,6 @@
 #include "analysis/arithmetic/arithmetic.h"
 
+#include "analysis/common/physical.h"
 #include "platform/text/encoding.h"
 
 #include <algorithm>
@@ -42,17 +43,14 @@ std::vector<double> combine(int operation, std::span<const double> a, std::span<
 
 files::TraceDescriptor combinedDescriptor(const files::TraceDescriptor& a, const files::TraceDescriptor& b,
                                           bool differentTimebases) {
-    files::TraceDescriptor d;
-    d.position = files::kCentrePosition;
-    d.offset = 0;
-    d.secondsPerDivision = differentTimebases ? files::kSampleIndexAxis : a.secondsPerDivision;
-    d.secondsPerPoint = differentTimebases ? 1.0 : a.secondsPerPoint;
+    files::TraceDescriptor d = resultDescriptor(a);
+    if (differentTimebases) {
+        d.secondsPerDivision = files::kSampleIndexAxis;
+        d.secondsPerPoint = 1.0;
+    }
     d.pointCount = std::min(a.pointCount, b.pointCount);
-    d.unit = a.unit;
     d.gain = a.gain != 0 && b.gain != 0 ? 1.0 : 0.0;
-    const bool uncalibrated =
-        a.kindFlag == files::kind_flag::Uncalibrated || b.kindFlag == files::kind_flag::Uncalibrated;
-    d.kindFlag = uncalibrated ? files::kind_flag::Uncalibrated : files::kind_flag::Normal;
+    if (b.kindFlag == files::kind_flag::Uncalibrated) d.kindFlag = files::kind_flag::Uncalibrated;
     return d;
 }
 
@@ -79,15 +77,7 @@ std::string integralUnit(const std::string& unit) {
 }
 
 files::TraceDescriptor calculusDescriptor(const files::TraceDescriptor& source, int operation) {
-    files::TraceDescriptor d;
-    d.position = files::kCentrePosition;
-    d.offset = 0;
-    d.secondsPerDivision = source.secondsPerDivision;
-    d.secondsPerPoint = source.secondsPerPoint;
-    d.pointCount = source.pointCount;
-    d.gain = source.gain != 0 ? 1.0 : 0.0;
-    d.kindFlag = source.kindFlag == files::kind_flag::Uncalibrated ? files::kind_flag::Uncalibrated
-                                                                   : files::kind_flag::Normal;
+    files::TraceDescriptor d = resultDescriptor(source);
     d.unit = operation == op::Derivative ? derivativeUnit(source.unit) : integralUnit(source.unit);
     return d;
 }

@@ -37,4 +37,18 @@ std::vector<double> offsetValues(const files::Trace& trace) {
     return v;
 }
 
+files::TraceDescriptor resultDescriptor(const files::TraceDescriptor& source) {
+    files::TraceDescriptor d;
+    d.position = files::kCentrePosition;
+    d.offset = 0;
+    d.secondsPerDivision = source.secondsPerDivision;
+    d.secondsPerPoint = source.secondsPerPoint;
+    d.pointCount = source.pointCount;
+    d.unit = source.unit;
+    d.gain = source.gain != 0 ? 1.0 : 0.0;
+    d.kindFlag = source.kindFlag == files::kind_flag::Uncalibrated ? files::kind_flag::Uncalibrated
+                                                                   : files::kind_flag::Normal;
+    return d;
+}
+
 } // namespace vk::analysis

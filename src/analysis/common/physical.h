@@ -23,4 +23,9 @@ std::vector<double> storedSamples(const files::Trace& trace);
 std::vector<double> centredValues(const files::Trace& trace);
 std::vector<double> offsetValues(const files::Trace& trace);
 
+// The descriptor of a trace computed from `source`: its time base, point count and unit, offset 0
+// on the centre line, physical values (gain 1, or 0 when the source has no gain), uncalibrated
+// when the source is. The plot handle is left 0.
+files::TraceDescriptor resultDescriptor(const files::TraceDescriptor& source);
+
 } // namespace vk::analysis

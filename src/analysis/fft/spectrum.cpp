@@ -1,5 +1,6 @@
 #include "analysis/fft/spectrum.h"
 
+#include "analysis/common/physical.h"
 #include "analysis/fft/fftw_plans.h"
 
 #include <algorithm>
@@ -123,15 +124,9 @@ std::optional<Spectrum> computeSpectrum(const files::TraceDescriptor& source, st
         s.magnitude[static_cast<std::size_t>(k)] = m[static_cast<std::size_t>(bin)];
     }
 
-    files::TraceDescriptor& d = s.descriptor;
-    d.position = files::kCentrePosition;
-    d.gain = source.gain != 0 ? 1.0 : 0.0;
-    d.secondsPerDivision = source.secondsPerDivision;
-    d.pointCount = count;
-    d.secondsPerPoint = binAxis ? source.secondsPerPoint : s.frequencyStep;
-    d.kindFlag = source.kindFlag == files::kind_flag::Uncalibrated ? files::kind_flag::Uncalibrated
-                                                                   : files::kind_flag::Normal;
-    d.unit = source.unit;
+    s.descriptor = resultDescriptor(source);
+    s.descriptor.pointCount = count;
+    s.descriptor.secondsPerPoint = binAxis ? source.secondsPerPoint : s.frequencyStep;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/power/average_power.h"
 
 #include "analysis/common/counts.h"
+#include "analysis/common/physical.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,14 +35,10 @@ std::vector<double> averagePower(std::span<const double> v, std::span<const doub
 
 files::TraceDescriptor powerDescriptor(const files::TraceDescriptor& voltage,
                                        const files::TraceDescriptor& current) {
-    files::TraceDescriptor d;
-    d.position = files::kCentrePosition;
-    d.offset = 0;
-    d.secondsPerDivision = voltage.secondsPerDivision;
-    d.secondsPerPoint = voltage.secondsPerPoint;
-    d.pointCount = voltage.pointCount;
+    files::TraceDescriptor d = resultDescriptor(voltage);
     d.unit = std::string{"W"}; // a moved string: GCC 12 misreads assigning the literal (-Wrestrict)
     d.gain = voltage.gain != 0 && current.gain != 0 ? 1.0 : 0.0;
+    d.kindFlag = files::kind_flag::Normal;
     return d;
 }
 

@@ -75,6 +75,25 @@ bool refusedForCalculus(int kind) {
     return kind == shell::layout::kKindXY || kind > kLastFilterableKind;
 }
 
+struct Place {
+    int window;
+    int slot;
+};
+
+// The active window and the slot of `plot` for the derivative, integral and filter; nullopt when
+// there is none or the window's kind is refused (message 5).
+std::optional<Place> calculusSource(int plot) {
+    const auto w = activeWindow();
+    if (!w) return std::nullopt;
+    const auto t = slotOfPlot(*w, plot);
+    if (!t) return std::nullopt;
+    if (refusedForCalculus(windowKind(*w))) {
+        shell::PopupErreur(msg::InvalidGraphType);
+        return std::nullopt;
+    }
+    return Place{*w, *t};
+}
+
 } // namespace
 
 int CalculFFT(int plot) {
@@ -163,28 +182,23 @@ int CalculMATH(int /*plot*/) {
 }
 
 int CalculDeriveeIntegrale(int plot) {
-    const auto w = activeWindow();
-    if (!w) return -1;
-    const auto t = slotOfPlot(*w, plot);
-    if (!t) return -1;
-    if (refusedForCalculus(windowKind(*w))) {
-        shell::PopupErreur(msg::InvalidGraphType);
-        return -1;
-    }
+    const auto place = calculusSource(plot);
+    if (!place) return -1;
+    const auto [w, t] = *place;
     const AnalysisSettings& F = analysisState().Fonct;
     const int operation =
         F.operation == arithmetic::op::Integral ? arithmetic::op::Integral : arithmetic::op::Derivative;
-    const files::TraceDescriptor source = traceAt(*w, *t).descriptor;
+    const files::TraceDescriptor source = traceAt(w, t).descriptor;
     const double dt = source.secondsPerPoint;
     // A derivative over no time has no value.
     if (operation == arithmetic::op::Derivative && !(dt != 0 && std::isfinite(dt))) {
         shell::PopupErreur(msg::Impossible);
         return -1;
     }
-    const std::vector<double> x = workValues(*w, *t);
+    const std::vector<double> x = workValues(w, t);
     const std::string title = operation == arithmetic::op::Derivative
-                                  ? fmt::format("{} : dY / dt", windowTitle(*w))
-                                  : fmt::format("{} : {}", windowTitle(*w), texts::integrale.shown());
+                                  ? fmt::format("{} : dY / dt", windowTitle(w))
+                                  : fmt::format("{} : {}", windowTitle(w), texts::integrale.shown());
     const auto r = openResultWindow(title, operation + 1);
     if (!r) return -1;
     const files::TraceDescriptor d = arithmetic::calculusDescriptor(source, operation);
@@ -192,33 +206,28 @@ int CalculDeriveeIntegrale(int plot) {
     std::vector<double> y =
         operation == arithmetic::op::Derivative ? arithmetic::derivative(x, dt) : arithmetic::integral(x, dt);
     zoomPreset(*r, static_cast<int>(y.size()));
-    putResult(*r, *t, d, std::move(y), colourEntry(*t));
+    putResult(*r, t, d, std::move(y), colourEntry(t));
     showScales();
     return 0;
 }
 
 int CalculFiltre(int plot) {
-    const auto w = activeWindow();
-    if (!w) return -1;
-    const auto t = slotOfPlot(*w, plot);
-    if (!t) return -1;
-    if (refusedForCalculus(windowKind(*w))) {
-        shell::PopupErreur(msg::InvalidGraphType);
-        return -1;
-    }
+    const auto place = calculusSource(plot);
+    if (!place) return -1;
+    const auto [w, t] = *place;
     const AnalysisSettings& F = analysisState().Fonct;
-    const files::TraceDescriptor source = traceAt(*w, *t).descriptor;
+    const files::TraceDescriptor source = traceAt(w, t).descriptor;
     const double fs = source.secondsPerPoint > 0 ? 1.0 / source.secondsPerPoint : 0.0;
     const double low = F.lowCutoff * 1000, high = F.highCutoff * 1000;
     if (filters::designRefusal(F.filterType, F.filterOrder, low, high, fs)) {
         shell::PopupErreur(msg::Impossible);
         return -1;
     }
-    std::vector<double> x = workValues(*w, *t);
+    std::vector<double> x = workValues(w, t);
 
     const auto type = static_cast<std::size_t>(std::clamp(F.filterType, 0, 10));
     std::string title =
-        fmt::format("{} : {} order {}", windowTitle(*w), texts::SigneFonc[type], F.filterOrder);
+        fmt::format("{} : {} order {}", windowTitle(w), texts::SigneFonc[type], F.filterOrder);
     if (F.filterType == filters::type::LowPass || F.filterType == filters::type::BandPass)
         title = fmt::format("{} Flow {:.3f}kHz", title, F.lowCutoff);
     if (F.filterType == filters::type::HighPass || F.filterType == filters::type::BandPass)
@@ -227,16 +236,10 @@ int CalculFiltre(int plot) {
     if (!r) return -1;
     setResultYAxis(*r, source.gain == 0 ? "" : source.unit);
 
-    files::TraceDescriptor d;
-    d.position = files::kCentrePosition;
-    d.secondsPerDivision = source.secondsPerDivision;
-    d.secondsPerPoint = source.secondsPerPoint;
-    d.unit = source.unit;
-    d.gain = source.gain != 0 ? 1.0 : 0.0;
-    d.kindFlag = uncalibrated(source) ? files::kind_flag::Uncalibrated : files::kind_flag::Normal;
+    const files::TraceDescriptor d = resultDescriptor(source);
     filters::run(filters::design(F.filterType, F.filterOrder, low, high, fs), x);
     zoomPreset(*r, static_cast<int>(x.size()));
-    putResult(*r, *t, d, std::move(x), colourEntry(*t));
+    putResult(*r, t, d, std::move(x), colourEntry(t));
     showScales();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "analysis/ui/analysis_texts.h"
 #include "files/files_state.h"
+#include "files/open/trace_window.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
@@ -16,6 +17,7 @@
 #include "shell/text/shell_texts.h"
 
 #include <utility>
+#include <variant>
 
 namespace vk::analysis::glue {
 
@@ -95,24 +97,22 @@ void setResultYAxis(int w, const std::string& name) {
 
 int putResult(int w, int slot, files::TraceDescriptor descriptor, std::vector<double> values, int colour,
               std::span<const double> x) {
-    graph::GraphModel* g = graphOf(w);
-    int handle = 0;
-    if (g) {
-        graph::TraceStyle style;
-        style.colour = static_cast<graph::Colour>(colour);
-        style.plotStyle = graph::PlotStyle::Line;
-        style.lineStyle = graph::LineStyle::Solid;
-        style.thickness = 1;
-        style.pointStyle = graph::PointStyle::None;
-        handle = x.empty() ? g->plotY(values, style) : g->plotXY(x, values, style);
-        // Cursor 1 attaches to the result's points.
-        g->setPlotSnappable(handle, true);
-    }
-    descriptor.plotHandle = handle;
-    descriptor.pointCount = static_cast<std::int32_t>(values.size());
     files::Trace& trace = files::filesState().waveInfo.at(w, slot);
+    descriptor.pointCount = static_cast<std::int32_t>(values.size());
+    descriptor.plotHandle = 0;
     trace.descriptor = std::move(descriptor);
     trace.samples = files::DoubleSamples(std::move(values));
+    int handle = 0;
+    if (x.empty()) {
+        handle = files::plotTrace(window(w).panel, trace, colour);
+    } else if (graph::GraphModel* g = graphOf(w)) {
+        graph::TraceStyle style; // a thin solid line, as plotTrace draws
+        style.colour = static_cast<graph::Colour>(colour);
+        const auto& y = std::get<files::DoubleSamples>(trace.samples);
+        handle = g->plotXY(x, y, style);
+        g->setPlotSnappable(handle, true);
+    }
+    trace.descriptor.plotHandle = handle;
     return handle;
 }
 
