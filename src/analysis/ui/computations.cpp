@@ -9,7 +9,6 @@
 #include "analysis/serial_decode/serial_decode.h"
 #include "analysis/ui/analysis_ids.h"
 #include "analysis/ui/analysis_texts.h"
-#include "analysis/ui/dialog_resources.h"
 #include "analysis/ui/result_window.h"
 #include "files/files_state.h"
 #include "platform/graph/graph_model.h"
@@ -127,7 +126,9 @@ int CalculFFT(int plot) {
         g->setDivisions(graph::AxisId::X, 0);
         g->setAxisName(graph::AxisId::X, bins ? "" : kKiloHertz);
         g->setLogarithmic(graph::AxisId::X, logX);
-        g->setAxisRange(graph::AxisId::X, spectrum->frequency.front(), spectrum->frequency.back());
+        // From the first plotted bin to bin N/2 - 2.
+        const int lastBin = spectrum->length.size / 2 - 2;
+        g->setAxisRange(graph::AxisId::X, spectrum->frequency.front(), lastBin * spectrum->frequencyStep);
     }
     setResultYAxis(*r, source.gain == 0 ? "" : F.fftDb == 1 ? kDecibels : source.unit);
     putResult(*r, *t, spectrum->descriptor, spectrum->magnitude, colourEntry(*t), spectrum->frequency);

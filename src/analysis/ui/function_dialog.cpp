@@ -7,10 +7,8 @@
 #include "analysis/ui/analysis_ids.h"
 #include "analysis/ui/analysis_texts.h"
 #include "analysis/ui/computations.h"
-#include "analysis/ui/dialog_resources.h"
 #include "analysis/ui/result_window.h"
 #include "platform/graph/graph_model.h"
-#include "platform/paths/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/graph_control.h"
@@ -145,15 +143,6 @@ void runOk(int panel) {
 }
 
 } // namespace
-
-namespace glue {
-
-std::filesystem::path analysisResourceFile() {
-    const auto& folder = shell::shellState().directory;
-    return (folder.empty() ? paths::programFolder() : folder) / shell::kResourceFileName;
-}
-
-} // namespace glue
 
 void TraducFonction(int panel) {
     vu::setPanelTitle(panel, str(texts::functionTitle.shown()));

@@ -4,6 +4,7 @@
 #include "files/files_state.h"
 #include "files/open/trace_window.h"
 #include "platform/graph/graph_model.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
@@ -44,6 +45,11 @@ void displayCommand(int id) {
 }
 
 } // namespace
+
+std::filesystem::path analysisResourceFile() {
+    const auto& folder = sh::shellState().directory;
+    return (folder.empty() ? paths::programFolder() : folder) / sh::kResourceFileName;
+}
 
 std::optional<int> activeWindow() {
     const auto& s = sh::shellState();

@@ -4,12 +4,17 @@
 // zoom preset, show the scales strip.
 #include "files/trace_model.h"
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace vk::analysis::glue {
+
+// The resource file the function dialog and the serial decoding panel are loaded from: the
+// shell's (the program folder's vkdoran.uir).
+std::filesystem::path analysisResourceFile();
 
 // The active graph window's index, or nullopt when none is active.
 std::optional<int> activeWindow();
