@@ -2,7 +2,7 @@
 // page's OK opens the result window of the right kind with its title, legend and unit, Cancel
 // changes nothing, and refusals open no window.
 #include "analysis/analysis_state.h"
-#include "analysis/install.h"
+#include "analysis/analysis_install.h"
 #include "analysis/ui/analysis_ids.h"
 #include "shell/display_ui/display_hooks.h"
 #include "shell/display_ui_fixture.h"
@@ -22,7 +22,7 @@ class FunctionDialogTest : public DisplayUiTest {
 protected:
     FunctionDialogTest() : hooks_(shell::display_ui::DisplayHooks{}) {
         shell::shellState().directory = std::string(VKDORAN_SOURCE_DIR) + "/resources";
-        an::install();
+        an::installAnalysis();
         w_ = newWindow();
     }
     ~FunctionDialogTest() override { an::resetAnalysisState(); }
