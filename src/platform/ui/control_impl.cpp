@@ -374,6 +374,10 @@ int ControlImpl::setScalePicture(bool) {
     return kErrNotApplicable;
 }
 
+int ControlImpl::setOnOffTexts(const std::string&, const std::string&) {
+    return kErrNotApplicable;
+}
+
 int ControlImpl::indexOfValue(const Value& v) const {
     int n = itemCount();
     for (int i = 0; i < n; ++i) {

@@ -603,7 +603,17 @@ public:
         b->setProperty("vkOnText", QString::fromStdString(d.onText));
         b->setProperty("vkOffText", QString::fromStdString(d.offText));
         body_ = b;
+        QObject::connect(b, &QAbstractButton::pressed, b, [this] { setDuringClick_.reset(); });
         QObject::connect(b, &QAbstractButton::clicked, b, [this](bool on) {
+            // A value the program set while handling this click (on the button's release, before
+            // Qt flips a checkable button) stands: the click does not flip it back.
+            if (setDuringClick_) {
+                QSignalBlocker block(button());
+                button()->setChecked(*setDuringClick_ != 0);
+                setDuringClick_.reset();
+                showText();
+                return;
+            }
             showText();
             raise(Event::ValueChanged, on ? 1 : 0);
             raise(Event::Commit, on ? 1 : 0);
@@ -620,10 +630,17 @@ public:
         if (!toInt(v, i)) return kErrBadValue;
         QSignalBlocker block(button());
         button()->setChecked(i != 0);
+        if (button()->isDown()) setDuringClick_ = i;
         showText();
         return kOk;
     }
     std::optional<Value> value() const override { return button()->isChecked() ? 1 : 0; }
+    int setOnOffTexts(const std::string& offText, const std::string& onText) override {
+        button()->setProperty("vkOnText", QString::fromStdString(onText));
+        button()->setProperty("vkOffText", QString::fromStdString(offText));
+        showText();
+        return kOk;
+    }
     void capture(ControlDef& d) const override {
         ControlImpl::capture(d);
         d.onText = button()->property("vkOnText").toString().toStdString();
@@ -638,6 +655,9 @@ protected:
         if (!state.isEmpty()) text = text.isEmpty() ? state : text + "  " + state;
         button()->setText(text);
     }
+
+private:
+    std::optional<int> setDuringClick_;
 };
 
 class CommandButton : public ControlImpl {
