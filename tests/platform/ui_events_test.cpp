@@ -275,6 +275,29 @@ TEST_F(UiTest, MessageOverAModalPanelTakesTheKeys) {
     EXPECT_EQ(topPopupPanel(), dialog);
 }
 
+// The after-event hook runs once the outermost callback of an event has returned, also when that
+// callback raised further events.
+TEST_F(UiTest, AfterEventHookRunsAfterTheOutermostCallback) {
+    int p = load(1);
+    std::vector<std::string> log;
+    setControlCallback(p, 2, [&](int panel, int, Event e, int, int) {
+        if (e == Event::Commit) {
+            log.push_back("commit");
+            raiseControlEvent(panel, 14, Event::Commit);
+        }
+        return 0;
+    });
+    setControlCallback(p, 14, [&](int, int, Event, int, int) {
+        log.push_back("inner");
+        return 0;
+    });
+    setAfterEventHook([&] { log.push_back("after"); });
+    qobject_cast<QAbstractButton*>(controlWidget(p, 2))->click();
+    setAfterEventHook({});
+    qobject_cast<QAbstractButton*>(controlWidget(p, 2))->click();
+    EXPECT_EQ(log, (std::vector<std::string>{"commit", "inner", "after", "commit", "inner"}));
+}
+
 TEST(UiPrompter, ScriptAnswersEachKindAndDefaultsWhenEmpty) {
     ScriptedPrompter s;
     s.escape().text("Graph 7").file("/tmp/x.sfc").cancel().folder("/srv").colour(0x123456).button(3);

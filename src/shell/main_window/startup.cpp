@@ -21,6 +21,7 @@
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/shell_services.h"
+#include "shell/main_window/status_bar.h"
 #include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
@@ -111,6 +112,7 @@ int startUp() {
     ui::setPanelPosition(bar, kStatusBarTop, 0);
     ui::setPanelZOrder(bar, 0);
     ui::displayPanel(bar);
+    ui::setAfterEventHook(bringStatusBarToFront);
 
     // 6, 7, 8. Background colour, tab pages, Excel panel, pop-up menu.
     s.CouleurFond = ui::panelBackground(main);
@@ -155,6 +157,7 @@ int runVkdoran() {
 }
 
 void shutDownShell() {
+    ui::setAfterEventHook({});
     ui::processEvents();
     auto& s = shellState();
     s.tIcon.reset();
