@@ -65,6 +65,10 @@ ShellServices defaultShellServices() {
     s.launcher.start = startDetached;
     s.launcher.running = processRuns;
     s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
+    s.screenArea = [] {
+        const ui::Rect r = ui::availableScreenArea();
+        return layout::WindowRect{r.top, r.left, r.height, r.width};
+    };
     return s;
 }
 
@@ -83,6 +87,7 @@ ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(she
     if (!services.launcher.start) services.launcher.start = d.launcher.start;
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
     if (!services.options) services.options = d.options;
+    if (!services.screenArea) services.screenArea = d.screenArea;
     shellServices() = std::move(services);
 }
 
