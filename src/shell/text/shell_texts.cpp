@@ -133,6 +133,10 @@ const std::array<LocalText, 3> helpTabButtons{{
 }};
 
 const LocalText& statusBarControl = optionsTabButtons[2];
+const PairTable connectSwitch{{"Connecter", "Déconnecter", "Connect", "Disconnect", "Verbinden", "Trennen",
+                               "Conectar", "Desconectar", "Connetti", "Disconnetti"}};
+const PairTable offOn{{"Non", "Oui", "Off", "On", "Aus", "Ein", "No", "Sí", "No", "Sì"}};
+const LocalText& copyGraphChoice = editTabWindow[1];
 
 const std::array<const LocalText*, 9> graphContextMenu{
     &fileTabButtons[2],    &fileTabButtons[3],    &editTabWindow[0],
