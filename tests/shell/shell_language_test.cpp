@@ -1,6 +1,7 @@
 // The language of the main window in the real resource file: the flag of the Options tab at start
 // and after a choice; the status bar's connect switch, the save switch, the "Graph" choice of
-// Copy Window and the graph windows' titles follow a change of language.
+// Copy Window (text 19 beside its radio button) and the graph windows' titles follow a change of
+// language.
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,11 @@
 
 namespace vk::shell::test {
 namespace {
+
+// The Edit tab's choice of the window that Copy Window copies: the active graph (radio 11, its
+// text 19 beside it).
+constexpr int kGraphChoice = 11;
+constexpr int kGraphChoiceText = 19;
 
 TEST(GraphTitle, DefaultTitlesTakeTheWordOfTheNewLanguage) {
     struct Case {
@@ -89,7 +95,8 @@ TEST_F(LanguageShellTest, SwitchesChoicesAndWindowTitlesFollowTheLanguage) {
     EXPECT_EQ(buttonText(optionsTab(), options_tab::SaveOnExit), "Ein");
     ui::setValue(optionsTab(), options_tab::SaveOnExit, 0);
     EXPECT_EQ(buttonText(optionsTab(), options_tab::SaveOnExit), "Aus");
-    EXPECT_EQ(buttonText(edit, edit_tab::CopyActive), "Diagramm");
+    EXPECT_EQ(ui::stringValue(edit, kGraphChoiceText), "Diagramm");
+    EXPECT_EQ(buttonText(edit, kGraphChoice), "") << "the radio button shows no text of its own";
     EXPECT_EQ(ui::panelTitle(windowPanel(0)), "Diagramm1");
     EXPECT_EQ(ui::itemLabel(state().PanelTab[tab_page::Display], display_tab::WindowSelector, 0), "Diagramm1");
     EXPECT_EQ(ui::panelTitle(windowPanel(1)), "Bench scope");
@@ -98,7 +105,7 @@ TEST_F(LanguageShellTest, SwitchesChoicesAndWindowTitlesFollowTheLanguage) {
 
     choose(kItalian);
     EXPECT_EQ(buttonText(bar, status_bar::ConnectSwitch), "Disconnetti");
-    EXPECT_EQ(buttonText(edit, edit_tab::CopyActive), "Grafico");
+    EXPECT_EQ(ui::stringValue(edit, kGraphChoiceText), "Grafico");
     EXPECT_EQ(ui::panelTitle(windowPanel(2)), "Grafico3");
 }
 
@@ -106,7 +113,7 @@ TEST_F(LanguageShellTest, AStartInAnotherLanguageShowsItsSwitchTexts) {
     startIn(kSpanish);
     EXPECT_EQ(buttonText(panelHandle(panel_number::StatusBarPanel), status_bar::ConnectSwitch), "Conectar");
     EXPECT_EQ(ui::panelTitle(windowPanel(0)), "Gráfico1");
-    EXPECT_EQ(buttonText(state().PanelTab[tab_page::Edit], edit_tab::CopyActive), "Gráfico");
+    EXPECT_EQ(ui::stringValue(state().PanelTab[tab_page::Edit], kGraphChoiceText), "Gráfico");
 }
 
 } // namespace

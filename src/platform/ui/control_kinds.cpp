@@ -89,17 +89,30 @@ bool checkIndex(int index, int count) {
 // ---------------------------------------------------------------------------------------------
 class TextMessage : public ControlImpl {
 public:
-    TextMessage(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
+    TextMessage(const ControlDef& d, QWidget* parent, int panel)
+        : ControlImpl(d, panel), fontPixels_(d.fontPixels), fitWidth_(d.fitWidth) {
         auto* l = new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
+        if (fontPixels_ > 0) {
+            QFont f = l->font();
+            f.setPixelSize(fontPixels_);
+            l->setFont(f);
+        }
+        startPixels_ = fontPixels_ > 0 ? fontPixels_ : QFontInfo(l->font()).pixelSize();
         autoSize_ = d.rect.width == 0;
         body_ = l;
     }
     int setLabel(const std::string& text) override {
         ControlImpl::setLabel(text);
         static_cast<QLabel*>(body_.data())->setText(plainText(text));
+        fitFont();
         if (autoSize_) body_->adjustSize();
         return kOk;
+    }
+    void capture(ControlDef& d) const override {
+        ControlImpl::capture(d);
+        d.fontPixels = fontPixels_;
+        d.fitWidth = fitWidth_;
     }
     int setValue(const Value& v) override {
         auto s = std::get_if<std::string>(&v);
@@ -110,7 +123,26 @@ public:
 
 protected:
     bool labelInside() const override { return true; }
+    // The largest font, from the control's own size down to kFitMinPixels, whose lines fit fitWidth_.
+    void fitFont() {
+        if (fitWidth_ <= 0) return;
+        auto* l = static_cast<QLabel*>(body_.data());
+        QFont f = l->font();
+        const QStringList lines = l->text().split('\n');
+        for (int px = startPixels_;; --px) {
+            f.setPixelSize(px);
+            const QFontMetrics fm(f);
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            if (widest <= fitWidth_ || px <= kFitMinPixels) break;
+        }
+        l->setFont(f);
+    }
     bool autoSize_ = false;
+    int fontPixels_ = 0;
+    int fitWidth_ = 0;
+    int startPixels_ = 0;
 };
 
 class StringControl : public ControlImpl {

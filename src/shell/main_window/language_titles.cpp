@@ -95,7 +95,6 @@ void ChangementLangue() {
                       std::string(tx::connectSwitch.shownSecond()));
     ui::setOnOffTexts(s.PanelTab[tab_page::Options], options_tab::SaveOnExit,
                       std::string(tx::offOn.shownFirst()), std::string(tx::offOn.shownSecond()));
-    ui::setLabel(edit, edit_tab::CopyActive, std::string(tx::copyGraphChoice.shown()));
     retitleGraphWindows();
     for (std::size_t k = 0; k < tx::graphContextMenu.size(); ++k)
         ui::setMenuItemLabel(s.menu3, static_cast<int>(k) + 3, std::string(tx::graphContextMenu[k]->shown()));

@@ -55,10 +55,6 @@ inline constexpr int FirstBackground = 17;
 inline constexpr int LastBackground = 20;
 } // namespace file_tab
 
-namespace edit_tab {
-inline constexpr int CopyActive = 11; // the "Graph" choice of Copy Window
-} // namespace edit_tab
-
 namespace options_tab {
 inline constexpr int European = 5;
 inline constexpr int American = 6;
