@@ -5,8 +5,8 @@
 #include "shell_fixture.h"
 
 #include <QImage>
-#include <QWidget>
 #include <QPixmap>
+#include <QWidget>
 #include <cmath>
 #include <numbers>
 

@@ -16,12 +16,12 @@ TEST(LayoutGeometry, MainWindowFitsTheAvailableScreen) {
         WindowRect placed;
     };
     const Case cases[] = {
-        {{30, 10, 720, 1000}, {32, 10, 720, 1000}},        // under the panel: moved down
-        {{100, 200, 720, 1000}, {100, 200, 720, 1000}},    // inside: unchanged
-        {{-3000, -3000, 720, 1000}, {32, 0, 720, 1000}},   // off the top left
-        {{5000, 5000, 720, 1000}, {360, 920, 720, 1000}},  // off the bottom right
-        {{0, 0, 99999, 99999}, {32, 0, 1048, 1920}},       // larger than the screen
-        {{500, 1500, 400, 610}, {500, 1310, 400, 610}},    // partly off the right edge
+        {{30, 10, 720, 1000}, {32, 10, 720, 1000}},       // under the panel: moved down
+        {{100, 200, 720, 1000}, {100, 200, 720, 1000}},   // inside: unchanged
+        {{-3000, -3000, 720, 1000}, {32, 0, 720, 1000}},  // off the top left
+        {{5000, 5000, 720, 1000}, {360, 920, 720, 1000}}, // off the bottom right
+        {{0, 0, 99999, 99999}, {32, 0, 1048, 1920}},      // larger than the screen
+        {{500, 1500, 400, 610}, {500, 1310, 400, 610}},   // partly off the right edge
     };
     for (const Case& c : cases) {
         const WindowRect r = fitOnScreen(c.wanted, screen);
@@ -29,7 +29,8 @@ TEST(LayoutGeometry, MainWindowFitsTheAvailableScreen) {
                                << c.wanted.width;
     }
     // No screen known: the stored place stands.
-    EXPECT_EQ(fitOnScreen({-3000, -3000, 99999, 99999}, WindowRect{}), (WindowRect{-3000, -3000, 99999, 99999}));
+    EXPECT_EQ(fitOnScreen({-3000, -3000, 99999, 99999}, WindowRect{}),
+              (WindowRect{-3000, -3000, 99999, 99999}));
 }
 
 TEST(LayoutGeometry, FullScreenAndBack) {

@@ -72,7 +72,8 @@ int neededWidth(const QWidget* w) {
         opt.initFrom(c);
         opt.rect = QRect(0, 0, c->width(), c->height());
         opt.frame = true;
-        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
         int widest = 0;
         for (int i = 0; i < c->count(); ++i)
             widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
@@ -191,7 +192,8 @@ TEST_P(PanelLayoutTest, EveryDialog) {
     const auto resource = ui::loadResource(uir);
     ASSERT_TRUE(resource.file) << resource.error;
     for (const auto& [number, def] : resource.file->panels) {
-        if (checked.count(number) || number == panel_number::MainPanel || number == panel_number::StatusBarPanel)
+        if (checked.count(number) || number == panel_number::MainPanel ||
+            number == panel_number::StatusBarPanel)
             continue;
         const int p = ui::loadPanel(0, uir, number);
         ASSERT_GT(p, 0) << def->name;

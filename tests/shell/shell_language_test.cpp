@@ -30,10 +30,10 @@ TEST(GraphTitle, DefaultTitlesTakeTheWordOfTheNewLanguage) {
         {"Diagramm3 : XY", kFrench, "Graphe3 : XY"},
         {"Gráfico4", kItalian, "Grafico4"},
         {"Grafico5", kSpanish, "Gráfico5"},
-        {"Graph", kGerman, nullptr},      // no number
-        {"Graphe 2", kGerman, nullptr},   // not the program's form
-        {"My scope", kFrench, nullptr},   // renamed by the user
-        {"Graphics7", kFrench, nullptr},  // another word
+        {"Graph", kGerman, nullptr},     // no number
+        {"Graphe 2", kGerman, nullptr},  // not the program's form
+        {"My scope", kFrench, nullptr},  // renamed by the user
+        {"Graphics7", kFrench, nullptr}, // another word
     };
     for (const Case& c : cases) {
         const auto got = retitledGraphTitle(c.title, c.langue);
@@ -98,7 +98,8 @@ TEST_F(LanguageShellTest, SwitchesChoicesAndWindowTitlesFollowTheLanguage) {
     EXPECT_EQ(ui::stringValue(edit, kGraphChoiceText), "Diagramm");
     EXPECT_EQ(buttonText(edit, kGraphChoice), "") << "the radio button shows no text of its own";
     EXPECT_EQ(ui::panelTitle(windowPanel(0)), "Diagramm1");
-    EXPECT_EQ(ui::itemLabel(state().PanelTab[tab_page::Display], display_tab::WindowSelector, 0), "Diagramm1");
+    EXPECT_EQ(ui::itemLabel(state().PanelTab[tab_page::Display], display_tab::WindowSelector, 0),
+              "Diagramm1");
     EXPECT_EQ(ui::panelTitle(windowPanel(1)), "Bench scope");
     GestionFichier(0, cmd::FileNew, nullptr, mainPanel());
     EXPECT_EQ(ui::panelTitle(windowPanel(2)), "Diagramm3");

@@ -4,10 +4,10 @@
 
 #include "platform/link/fake_session.h"
 
-#include <QAbstractButton>
 #include "shell/errors/popup_erreur.h"
 #include "shell/main_window/status_bar.h"
 #include "shell/main_window/status_text.h"
+#include <QAbstractButton>
 
 namespace vk::shell::test {
 namespace {
@@ -111,7 +111,8 @@ TEST_F(StatusBarTest, ConnectSwitchShowsTheSessionAfterAClick) {
     const auto click = [&] {
         const QPointF at = QRectF(button->rect()).center();
         const QPointF global = button->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(button, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);

@@ -111,11 +111,11 @@ std::shared_ptr<PanelDef> parsePanel(const QJsonObject& o, const std::string& wh
 
 ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     static const std::set<QString> keys = {
-        "number",  "kind",          "name",     "top",       "left",       "height",     "width",
-        "label",   "labelPosition", "value",    "callback",  "textColour", "background", "visible",
-        "dimmed",  "readOnly",      "tooltip",  "min",       "max",        "step",       "precision",
-        "type",    "pageSize",      "interval", "enabled",   "items",      "checkable",  "picture",
-        "fit",     "frame",         "onColour", "offColour", "onText",     "offText",    "maxLength",
+        "number",  "kind",          "name",       "top",       "left",       "height",     "width",
+        "label",   "labelPosition", "value",      "callback",  "textColour", "background", "visible",
+        "dimmed",  "readOnly",      "tooltip",    "min",       "max",        "step",       "precision",
+        "type",    "pageSize",      "interval",   "enabled",   "items",      "checkable",  "picture",
+        "fit",     "frame",         "onColour",   "offColour", "onText",     "offText",    "maxLength",
         "movable", "pages",         "fontPixels", "fitWidth"};
     ControlDef c;
     if (!o.contains("number")) fail(panelWhere, "a control without \"number\"");

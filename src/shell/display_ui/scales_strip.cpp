@@ -65,8 +65,8 @@ void showStrip(int w) {
     if (W.stripFrame[0] == 0) W.stripFrame[0] = createFrame(panel, d::kStripFrame1);
     if (W.stripHeading == 0) {
         const auto heading = d::stripHeading(W.kind, languageState().langue);
-        W.stripHeading =
-            createStripText(panel, heading.place, std::string(heading.text), kHeadingColour, d::kLegendTextWidth);
+        W.stripHeading = createStripText(panel, heading.place, std::string(heading.text), kHeadingColour,
+                                         d::kLegendTextWidth);
     }
     if (W.stripFrame[1] == 0) W.stripFrame[1] = createFrame(panel, d::kStripFrame2);
 
@@ -138,8 +138,8 @@ void AfficheLegende() {
     const int main = panelHandle(panel_number::MainPanel);
     for (const auto& e : d::legendEntries(W.kind, windowTraces(w), W.xySource, hasLine)) {
         const auto k = static_cast<std::size_t>(e.slot);
-        W.legendText[k] =
-            createStripText(panel, d::legendPlace(e.slot), e.text, displayColour(e.colour), d::kLegendTextWidth);
+        W.legendText[k] = createStripText(panel, d::legendPlace(e.slot), e.text, displayColour(e.colour),
+                                          d::kLegendTextWidth);
         discardControl(panel, W.commentIndicator[k]);
         const auto at = d::commentIndicatorPlace(e.slot);
         const int copy =
