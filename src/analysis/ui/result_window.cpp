@@ -2,7 +2,7 @@
 
 #include "analysis/ui/analysis_texts.h"
 #include "files/files_state.h"
-#include "files/open/trace_window.h"
+#include "shell/opener/trace_window.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/controls.h"

@@ -68,6 +68,10 @@ ShellServices defaultShellServices() {
     s.launcher.running = processRuns;
     s.openUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
     s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
+    s.screenArea = [] {
+        const ui::Rect r = ui::availableScreenArea();
+        return layout::WindowRect{r.top, r.left, r.height, r.width};
+    };
     return s;
 }
 
@@ -87,6 +91,7 @@ ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(she
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
     if (!services.options) services.options = d.options;
     if (!services.openUrl) services.openUrl = d.openUrl;
+    if (!services.screenArea) services.screenArea = d.screenArea;
     shellServices() = std::move(services);
 }
 

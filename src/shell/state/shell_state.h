@@ -103,6 +103,12 @@ struct ShellState {
     ExcelSettings Excel;
     int valText = 0; // format chosen last in the trace-selection dialog (0 native, 1 .txt, 2 .csv)
 
+    // The main window's geometry as the configuration file holds it and as it was placed within
+    // the screen; while the window stays where it was placed, saves write the file's values back.
+    layout::WindowRect storedMainRect{};
+    layout::WindowRect placedMainRect{};
+    bool mainPlaced = false;
+
     std::int64_t Darvolin = -1; // process id of the remote viewer; -1 until started
     int First_Darvolin = 1;     // 1 until the viewer archive was fetched in this run
 
