@@ -17,6 +17,7 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/numero_fichier/numero_fichier.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
@@ -118,6 +119,7 @@ void installShellCallbacks() {
     installErrorHooks();
     installInstrumentHooks();
     options::registerOptionsCallbacks();
+    registerNumeroFichierCallback();
     auto& o = options::optionsHooks();
     o.mainPanel = [] { return mainPanel(); };
     o.changementLangue = [] { ChangementLangue(); };
