@@ -24,7 +24,9 @@
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/stubs_pending.h"
+#include "shell/text/shell_texts.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace vk::shell {
@@ -81,6 +83,21 @@ void installInstrumentHooks() {
     h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[4]); };
     h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
         instrument::instrumentGlobals().TabCol = palette;
+    };
+    h.confirmReplace = [] {
+        return ui::prompter().question(
+            std::string(texts::saveTitle.shown()), std::string(texts::replaceQuestion.shown()),
+            std::string(texts::noYes.shownSecond()), std::string(texts::noYes.shownFirst()), false, false);
+    };
+    h.chooseSaveFile = [](const std::string& proposed) {
+        ui::FileRequest request;
+        request.mode = ui::FileRequest::Mode::Save;
+        request.title = std::string(texts::saveTitle.shown());
+        std::error_code ec;
+        request.folder = std::filesystem::current_path(ec);
+        request.pattern = proposed;
+        request.confirmOverwrite = false; // the transfer asks in the program's words
+        return ui::prompter().selectFile(request);
     };
 }
 
