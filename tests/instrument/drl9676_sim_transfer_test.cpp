@@ -10,12 +10,14 @@
 #include "instrument/drl9676/setup_save.h"
 #include "instrument/drl9676/transfer_state.h"
 #include "instrument/model_band.h"
+#include "instrument/settings_record/settings_record.h"
 #include "instrument_fixture.h"
 #include "platform/link/resource_manager.h"
 #include "platform/link/serial_ports.h"
 #include "platform/paths/paths.h"
 #include "sim/instrument_harness.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -231,4 +233,34 @@ TEST_F(SimTransferTest, RemoteViewerArchiveArrivesWhole) {
     const fs::path target = vk::paths::workFolder() / kRemoteViewerArchive;
     EXPECT_EQ(DarvolinFileTransfer(sim.session(), target), 0);
     EXPECT_TRUE(readWholeFile(target) == jar);
+}
+
+TEST_F(SimTransferTest, EveryRecordVariantIsSavedAsSentAndRestoredWhereItIsBare) {
+    struct Case {
+        std::size_t size;
+        settings::Variant variant;
+        bool bare; // restored with a header built from its size
+    };
+    const Case cases[] = {
+        {1640, settings::Variant::Full, true},      {1384, settings::Variant::Cut, true},
+        {1784, settings::Variant::Extended, true},  {1808, settings::Variant::Extended, false},
+        {572, settings::Variant::Handheld, true},   {1208, settings::Variant::Quillaven, true},
+        {1360, settings::Variant::PavonaFile, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::string record = randomBytes(c.size, static_cast<unsigned>(c.size));
+        std::replace(record.begin(), record.end(), '#', '+'); // no block mark of its own
+        const fs::path settings = folder_.path() / ("record" + std::to_string(c.size));
+        writeFile(settings, record);
+        SimLink sim(Transport::Tcp, {"--settings", settings.string()});
+        ASSERT_TRUE(sim.ok()) << sim.errors();
+        EXPECT_EQ(dvDRL9676_saveSetup(sim.session(), 1, "variant.cfg", 1), 0);
+        const auto saved = readWholeFile(setupSaveFile("variant.cfg"));
+        EXPECT_TRUE(saved == record);
+        const std::vector<std::uint8_t> bytes(saved.begin(), saved.end());
+        EXPECT_EQ(settings::variantOfFile(bytes), c.variant);
+        const auto restored = dvDRL9676_saveSetup(sim.session(), 0, setupSaveFile("variant.cfg"), 0);
+        EXPECT_EQ(restored, c.bare ? 0 : driver_status::kWrongFileKind);
+        EXPECT_EQ(readWholeFile(settings.string() + ".received") == record, c.bare);
+    }
 }
