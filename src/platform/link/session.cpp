@@ -120,7 +120,7 @@ Status Session::receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, De
     std::vector<std::uint8_t> into;
     const Status s = receiveBytes(into, std::min(buffer.size(), kChunkSize), deadline, end);
     got = s < 0 ? 0 : std::min(into.size(), buffer.size());
-    std::memcpy(buffer.data(), into.data(), got);
+    if (got > 0) std::memcpy(buffer.data(), into.data(), got);
     return s;
 }
 
