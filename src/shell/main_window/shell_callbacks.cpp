@@ -17,6 +17,7 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/numero_fichier/numero_fichier.h"
 #include "shell/opener/opener_services.h"
 #include "shell/options/ftp_server_glue.h"
 #include "shell/options/gestion_options.h"
@@ -25,7 +26,9 @@
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/shell_hooks.h"
+#include "shell/text/shell_texts.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace vk::shell {
@@ -85,6 +88,21 @@ void installInstrumentHooks() {
     h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
         instrument::instrumentGlobals().TabCol = palette;
     };
+    h.confirmReplace = [] {
+        return ui::prompter().question(
+            std::string(texts::saveTitle.shown()), std::string(texts::replaceQuestion.shown()),
+            std::string(texts::noYes.shownSecond()), std::string(texts::noYes.shownFirst()), false, false);
+    };
+    h.chooseSaveFile = [](const std::string& proposed) {
+        ui::FileRequest request;
+        request.mode = ui::FileRequest::Mode::Save;
+        request.title = std::string(texts::saveTitle.shown());
+        std::error_code ec;
+        request.folder = std::filesystem::current_path(ec);
+        request.pattern = proposed;
+        request.confirmOverwrite = false; // the transfer asks in the program's words
+        return ui::prompter().selectFile(request);
+    };
 }
 
 } // namespace
@@ -122,6 +140,7 @@ void installShellCallbacks() {
     installErrorHooks();
     installInstrumentHooks();
     options::registerOptionsCallbacks();
+    registerNumeroFichierCallback();
     auto& o = options::optionsHooks();
     o.mainPanel = [] { return mainPanel(); };
     o.changementLangue = [] { ChangementLangue(); };
