@@ -18,6 +18,7 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/opener/window_openers.h"
 #include "shell/options/ftp_server_glue.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
@@ -127,6 +128,7 @@ void installShellCallbacks() {
     o.changementLangue = [] { ChangementLangue(); };
     o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
+    installWindowFileOpeners();
 }
 
 } // namespace vk::shell
