@@ -3,13 +3,13 @@
 #include "files/current_family_common.h"
 #include "files/error_numbers.h"
 #include "platform/bytes/byte_reader.h"
-#include "platform/paths/atomic_file.h"
 
 #include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -262,9 +262,12 @@ RecordingResult dvDRL9676_TransformRecData(std::span<const std::uint8_t> file, i
         d.offset = stored / kPositionUnits * d.unitsPerDivision;
         d.unit = current::fieldText(data.subspan(at + 30, 4), kUnitMaxChars);
         DoubleSamples samples(points);
-        const std::size_t samplesAt = at + kBlockHeaderBytes;
-        for (std::size_t i = 0; i < points; ++i)
-            samples[i] = current::decode20(*r.u32At(samplesAt + 4 * i, Order::Big));
+        // The block lies inside `data` (checked above): its words are read directly.
+        const std::uint8_t* word = data.data() + at + kBlockHeaderBytes;
+        for (std::size_t i = 0; i < points; ++i, word += 4)
+            samples[i] = current::decode20(static_cast<std::uint32_t>(word[0]) << 24 |
+                                           static_cast<std::uint32_t>(word[1]) << 16 |
+                                           static_cast<std::uint32_t>(word[2]) << 8 | word[3]);
         trace.samples = std::move(samples);
     }
     return out;
@@ -272,10 +275,15 @@ RecordingResult dvDRL9676_TransformRecData(std::span<const std::uint8_t> file, i
 
 RecordingResult dvDRL9676_FileRecToGraph(const std::filesystem::path& path, int kind,
                                          std::int32_t startTime) {
-    const auto text = paths::readWholeFile(path, kRecMaxFileBytes);
-    if (!text) return failure();
-    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(text->data()),
-                                             text->size());
+    // One read of at most the largest recording.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return failure();
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    std::vector<std::uint8_t> bytes(std::min(size, kRecMaxFileBytes));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return failure();
+    const std::span<const std::uint8_t> file(bytes);
     return kind == recorder_kind::Frames ? dvKT2xxx_TransformRecData(file, startTime)
                                          : dvDRL9676_TransformRecData(file, kind);
 }

@@ -246,6 +246,8 @@ int NavigFichier(int panel, int control, ui::Event event, int, int) {
     int index = n.current;
     if (files.size() > 1 && control != rw::ShowNavigation) {
         const auto target = control == rw::Previous ? n.previous : n.next;
+        // The recording is replaced in the window whose button was pressed.
+        if (const int w = windowIndexOfPanel(panel); w >= 0) shellState().grafic = w;
         if (target) {
             OuvertureEnregistreur(files[static_cast<std::size_t>(*target)].path, 1, 1);
             // The window keeps its recording when the neighbour cannot be read.
