@@ -5,12 +5,16 @@
 #include "files/recorder_file.h"
 #include "fixtures.h"
 #include "open_fixture.h"
+#include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
 #include "shell/graph_windows/save_dialog.h"
 #include "shell/opener/window_openers.h"
+#include "shell/results/function_result_file.h"
 #include "shell/windows_files/backing_files.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace vk::files::test {
@@ -186,6 +190,104 @@ TEST_F(WindowOpeners, NativeCopyIsByteEqualAndTextTraceIsRefusedNatively) {
     EXPECT_GT(sh().FenPrinc[23], 0); // the dialog stays for another choice
     ASSERT_FALSE(prompter_.asked().empty());
     EXPECT_NE(prompter_.asked().back().text.find("text"), std::string::npos);
+}
+
+} // namespace
+} // namespace vk::files::test
+
+namespace vk::files::test {
+namespace {
+
+// A persistence file: 1 V per division, plain mode 48 unless given, cells as given.
+Bytes persistenceFile(std::uint8_t mode, const std::vector<std::uint8_t>& cells) {
+    bytes::ByteWriter w;
+    w.fill(3);
+    w.u8(18);
+    w.f32(1.0f, bytes::Order::Big);
+    w.fill(4);
+    w.f64(0, bytes::Order::Big);
+    w.fill(3);
+    w.u8(8);
+    w.fill(5);
+    w.u8(0);
+    w.text("V", 4);
+    w.u8(mode);
+    w.fill(9);
+    w.bytes(cells);
+    return w.take();
+}
+
+TEST_F(WindowOpeners, PersistenceLayersStackUpToFourThenOpenANewWindow) {
+    ASSERT_TRUE(started_);
+    const int base = sh().nb_panel;
+    const int w = sh().grafic; // the empty window of the start-up takes the first layer
+    std::vector<std::uint8_t> first(44000, 30), second(44000, 48);
+    second[7] = 99;
+    shell::OuverturePersistance(write("a.per", persistenceFile(48, first)), 1);
+    shell::OuverturePersistance(write("b.per", persistenceFile(48, second)), 1);
+    ASSERT_EQ(sh().nb_panel, base);
+    EXPECT_EQ(sh().Info[static_cast<std::size_t>(w)].kind, 18);
+    const auto* g = ui::graphModel(panelOf(w), shell::graph_window::Graph);
+    ASSERT_TRUE(g);
+    const auto* top = g->plot(st().waveInfo.at(w, 1).descriptor.plotHandle);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->intensity.cells[0], 30); // empty cell of layer 2 shows layer 1
+    EXPECT_EQ(top->intensity.cells[7], 99);
+    shell::OuverturePersistance(write("c.per", persistenceFile(48, first)), 1);
+    shell::OuverturePersistance(write("d.per", persistenceFile(48, first)), 1);
+    EXPECT_EQ(sh().nb_panel, base);
+    shell::OuverturePersistance(write("e.per", persistenceFile(48, first)), 1);
+    EXPECT_EQ(sh().nb_panel, base + 1);
+    EXPECT_EQ(sh().Info[static_cast<std::size_t>(base)].kind, 18);
+    // A broken layer leaves the window as it was.
+    const auto before = st().waveInfo.window(base);
+    shell::OuverturePersistance(write("f.per", Bytes(100, 0)), 1);
+    EXPECT_EQ(errorNumbers(), std::vector<int>{7});
+    EXPECT_EQ(st().waveInfo.window(base)[1].inUse(), before[1].inUse());
+    EXPECT_EQ(sh().nb_panel, base + 1);
+}
+
+TEST_F(WindowOpeners, FunctionResultSavedReopensTheSameTrace) {
+    ASSERT_TRUE(started_);
+    std::vector<double> values(2500);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::sin(static_cast<double>(i) / 37.0) * 3.0 + 1e-7 * static_cast<double>(i);
+    shell::FunctionResultWindow win;
+    win.title = "FFT 4";
+    win.kind = 21;
+    win.xAxisMapping = 1;
+    shell::ResultTrace t;
+    t.position = 120;
+    t.offset = 0.25;
+    t.secondsPerDivision = 5.0;
+    t.gain = 0.4;
+    t.kindFlag = 888;
+    t.unitsPerDivision = 10.0;
+    t.secondsPerPoint = 0.1;
+    t.unit = "dBV";
+    t.values = values;
+    win.traceSlots[2] = t;
+    win.insertedTexts[0] = {3, 1.5, 2.5, "peak"};
+    const fs::path target = dir_ / "result.sfc";
+    ASSERT_EQ(shell::saveFunctionResult(target, win, [](std::string_view s) { return std::string(s); }),
+              shell::SaveOutcome::Written);
+
+    const int base = sh().nb_panel;
+    shell::OuvertureFonction(target, 1);
+    ASSERT_EQ(sh().nb_panel, base + 1);
+    const int w = base;
+    EXPECT_EQ(sh().Info[static_cast<std::size_t>(w)].kind, 21);
+    EXPECT_EQ(ui::panelTitle(panelOf(w)), "FFT 4");
+    const auto& tr = st().waveInfo.at(w, 2);
+    EXPECT_TRUE(tr.inUse());
+    EXPECT_EQ(tr.descriptor.position, 120);
+    EXPECT_EQ(tr.descriptor.offset, 0.25);
+    EXPECT_EQ(tr.descriptor.gain, 0.4);
+    EXPECT_EQ(tr.descriptor.secondsPerPoint, 0.1);
+    EXPECT_EQ(tr.descriptor.unit, "dBV");
+    EXPECT_EQ(std::get<DoubleSamples>(tr.samples), values);
+    EXPECT_EQ(sh().Info[static_cast<std::size_t>(w)].insertedText[0].text, "peak");
+    EXPECT_TRUE(errorNumbers().empty());
 }
 
 } // namespace
