@@ -292,3 +292,47 @@ TEST_F(WindowOpeners, FunctionResultSavedReopensTheSameTrace) {
 
 } // namespace
 } // namespace vk::files::test
+
+namespace vk::files::test {
+namespace {
+
+TEST_F(WindowOpeners, GroupEmbedsTheChosenChannelOfAMultiChannelFile) {
+    ASSERT_TRUE(started_);
+    Header h1, h3;
+    h3.range = 5;
+    const Bytes rec1 = channelRecord(h1, std::vector<std::uint32_t>(100000, 0x90000u));
+    const Bytes rec3 = channelRecord(h3, std::vector<std::uint32_t>(100000, 0x70000u));
+    const fs::path multi = write("two.trc", multiFile("/tmp/two.trc", 0b0101, {rec1, rec3}));
+    answerNextChoice(channel_choice::List, 1, channel_choice::Ok); // CH3
+    OuvertureFichier(multi, 1);
+    const int w = sh().grafic;
+    ASSERT_TRUE(st().waveInfo.at(w, 0).inUse());
+    EXPECT_EQ(st().waveInfo.at(w, 0).descriptor.channel, 1);
+    const auto before = st().waveInfo.at(w, 0);
+
+    shell::showSaveTracesPanel(w);
+    const int panel = sh().FenPrinc[23];
+    ui::setValue(panel, 11, 0);
+    ui::raiseControlEvent(panel, 10, ui::Event::Commit);
+    prompter_.file(dir_ / "multi.grf");
+    ui::raiseControlEvent(panel, 2, ui::Event::Commit);
+    const auto group = decodeTraceGroup(readFile(dir_ / "multi.grf"));
+    ASSERT_TRUE(group);
+    const auto& part = group->parts[0];
+    ASSERT_EQ(part.size(), kSingleChannelPartBytes);
+    EXPECT_EQ(part[128], 1);
+    EXPECT_TRUE(std::equal(rec3.begin(), rec3.end(), part.begin() + 130));
+
+    const std::size_t asked = shown.size();
+    shell::OuvertureGraphic(dir_ / "multi.grf", 1);
+    EXPECT_EQ(shown.size(), asked); // no channel question
+    const auto& again = st().waveInfo.at(sh().grafic, 0);
+    auto a = before.descriptor, b = again.descriptor;
+    a.plotHandle = b.plotHandle = 0;
+    a.channel = 0; // the one-channel file holds it as its first record
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(before.samples, again.samples);
+}
+
+} // namespace
+} // namespace vk::files::test
