@@ -1,20 +1,20 @@
 #!/usr/bin/python3
 """Reads a text table exported by the program and checks it line by line.
 
-Usage: text_table_reader.py TABLE SPEC
-SPEC lines: "sep tab|semicolon", "header TEXT" (the expected first line, \\t for a tab), "spp S",
+Usage: text_table_reader.py TABLE EXPECT
+EXPECT lines: "sep tab|semicolon", "header TEXT" (the expected first line, \\t for a tab), "spp S",
 "column GAIN OFFSET MODE FILE" per value column (MODE scaled: y*gain-offset, raw: y-offset,
 plain: y; FILE holds the plotted values as little-endian doubles). Exits 1 on the first difference.
 """
 import struct
 import sys
 
-table, spec = sys.argv[1], sys.argv[2]
+table, expect = sys.argv[1], sys.argv[2]
 sep = None
 header = None
 spp = 0.0
 columns = []
-for line in open(spec):
+for line in open(expect):
     key, _, rest = line.rstrip("\n").partition(" ")
     if key == "sep":
         sep = "\t" if rest == "tab" else ";"

@@ -28,12 +28,12 @@ protected:
                    static_cast<std::streamsize>(v.size() * sizeof(double)));
         return p;
     }
-    int check(const std::string& table, const std::string& spec) {
+    int check(const std::string& table, const std::string& expect) {
         std::ofstream(dir_ / "table.txt", std::ios::binary) << table;
-        std::ofstream(dir_ / "spec.txt") << spec;
+        std::ofstream(dir_ / "expect.txt") << expect;
         const std::string cmd = "/usr/bin/python3 '" VKDORAN_SOURCE_DIR
                                 "/tests/files/text_table_reader.py' '" +
-                                (dir_ / "table.txt").string() + "' '" + (dir_ / "spec.txt").string() + "'";
+                                (dir_ / "table.txt").string() + "' '" + (dir_ / "expect.txt").string() + "'";
         return std::system(cmd.c_str());
     }
     fs::path dir_;
@@ -80,10 +80,10 @@ TEST_F(TextTable, TimeDomainTracesByKindAndGain) {
         t.descriptor.kindFlag = c.kindFlag;
         if (c.spd != 0) t.descriptor.secondsPerDivision = c.spd;
         const auto file = samples("y0", std::get<DoubleSamples>(t.samples));
-        const std::string spec = std::string("sep ") + (c.sep == '\t' ? "tab" : "semicolon") + "\nheader " +
+        const std::string expect = std::string("sep ") + (c.sep == '\t' ? "tab" : "semicolon") + "\nheader " +
                                  c.header + "\nspp 4e-06\ncolumn " + std::to_string(c.gain) + " 0.125 " +
                                  c.mode + " " + file.string() + "\n";
-        EXPECT_EQ(check(traceTextTable(t, c.kind, c.sep), spec), 0);
+        EXPECT_EQ(check(traceTextTable(t, c.kind, c.sep), expect), 0);
     }
 }
 
@@ -92,13 +92,13 @@ TEST_F(TextTable, RecorderWindowTakesTimesFromTheFirstPresentSlot) {
     w[1] = trace(3000, 0.02, -1.5, 0.2, "V", 1);
     w[2] = trace(3000, 0.8, 0, 0.2, "A", 2);
     w[4] = trace(3000, 4.0, 2.25, 0.2, "mV", 4);
-    std::string spec = "sep semicolon\nheader t (s);V;A;mV;\nspp 0.2\n";
+    std::string expect = "sep semicolon\nheader t (s);V;A;mV;\nspp 0.2\n";
     for (int t : {1, 2, 4}) {
         const auto& tr = w[static_cast<std::size_t>(t)];
-        spec += "column " + std::to_string(tr.descriptor.gain) + " " + std::to_string(tr.descriptor.offset) +
+        expect += "column " + std::to_string(tr.descriptor.gain) + " " + std::to_string(tr.descriptor.offset) +
                 " scaled " + samples("y" + std::to_string(t), std::get<DoubleSamples>(tr.samples)).string() +
                 "\n";
     }
-    EXPECT_EQ(check(recorderTextTable(w, ';'), spec), 0);
+    EXPECT_EQ(check(recorderTextTable(w, ';'), expect), 0);
     EXPECT_EQ(recorderTextTable(WindowTraces{}, ';'), "");
 }
