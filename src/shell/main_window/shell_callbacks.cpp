@@ -19,6 +19,7 @@
 #include "shell/main_window/status_bar.h"
 #include "shell/numero_fichier/numero_fichier.h"
 #include "shell/opener/opener_services.h"
+#include "shell/opener/window_openers.h"
 #include "shell/options/ftp_server_glue.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
@@ -146,6 +147,7 @@ void installShellCallbacks() {
     o.changementLangue = [] { ChangementLangue(); };
     o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
+    installWindowFileOpeners();
 }
 
 } // namespace vk::shell

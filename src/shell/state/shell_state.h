@@ -46,7 +46,7 @@ struct RecorderTimeRecord {
     std::uint32_t startTime = 0; // seconds since 1970
     std::uint32_t blockEndTime = 0;
     std::uint32_t thirdTime = 0;
-    std::int32_t totalSamples = 0;
+    double totalSamples = 0; // as the file holds it
     std::int32_t samplesPerBlock = 0;
     std::array<std::int32_t, 4> further{};
 };
