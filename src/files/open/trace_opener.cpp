@@ -1,5 +1,6 @@
 #include "files/open/trace_opener.h"
 
+#include "files/error_numbers.h"
 #include "files/files_state.h"
 #include "files/open/choice_dialogs.h"
 #include "files/open/opener_services.h"
@@ -12,7 +13,6 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
-#include "shell/options/options_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/stubs_pending.h"
@@ -108,15 +108,9 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
 
     ui::WaitCursor wait;
     TraceFileOutcome out = decodeTraceFile(path, choiceDialogHooks(), st.MemoChannel);
-    if (!out.result) {
+    if (!out.result || !out.result->ok()) {
         wait.release();
-        shell::options::notYetAvailable("Opening KT5833, KT6333 and KT7833 trace files",
-                                        "the older families' trace decoders");
-        return;
-    }
-    if (!out.result->ok()) {
-        wait.release();
-        shell::PopupErreur(out.result->error);
+        shell::PopupErreur(out.result ? out.result->error : err::InvalidFormat);
         return;
     }
     Trace trace = std::move(out.result->trace);
