@@ -98,7 +98,7 @@ TEST(RegisterFrame, TraceRepliesAreClampedToWhatTheyHold) {
     EXPECT_EQ((*s)[0], 7);
     EXPECT_EQ((*s)[1], 255);
     // Announces 9 samples, holds 2 and a broken third.
-    s = traceSamples(std::string("\x06\x02") + "0300" + "0009" + "1231282x", 1000);
+    s = traceSamples(std::string("\x06\x02") + "0300" + "0009" + "1231282x" + "0000\x03\x05", 1000);
     ASSERT_TRUE(s);
     EXPECT_EQ(*s, (std::vector<std::uint8_t>{123, 128}));
     EXPECT_FALSE(traceSamples("\x06\x02"

@@ -13,6 +13,8 @@
 
 namespace vk::instrument {
 
+struct ScreenDrawing;
+
 enum class DriverOperation {
     Range,
     InputCoupling,
@@ -67,6 +69,8 @@ public:
     virtual link::Status status(link::Session& s) = 0;
     virtual link::Status autoset(link::Session& s) = 0;
 
+    // The screen as a drawing for the `ScreenCopyPanel`.
+    virtual link::Status screenCopy(link::Session& s, ScreenDrawing& drawing) = 0;
     virtual link::Status traceToFile(link::Session& s, const TraceSource& source, const DriverPlace& to) = 0;
     virtual link::Status saveSetup(link::Session& s, const DriverPlace& to) = 0;
     virtual link::Status restoreSetup(link::Session& s, const DriverPlace& from) = 0;

@@ -26,6 +26,7 @@ public:
     link::Status runStop(link::Session&, int) override { return link::kErrorNotSupported; }
     link::Status status(link::Session&) override { return link::kErrorNotSupported; }
     link::Status autoset(link::Session&) override { return link::kErrorNotSupported; }
+    link::Status screenCopy(link::Session&, ScreenDrawing&) override { return link::kErrorNotSupported; }
     link::Status traceToFile(link::Session&, const TraceSource&, const DriverPlace&) override {
         return link::kErrorNotSupported;
     }

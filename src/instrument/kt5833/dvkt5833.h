@@ -14,6 +14,8 @@
 
 namespace vk::instrument {
 
+struct ScreenDrawing;
+
 // Non-zero direction saves: buffer (at least 150 bytes, zero beyond what is written) receives the
 // identification reply without its line feed and then the learn string. Zero restores: buffer
 // starts at the '#' of the learn string; exactly `Setup` bytes of it are sent (fewer held:
@@ -42,5 +44,9 @@ struct KT5833Trace {
     double voltsPerUnit = 0;
 };
 link::Status dvKT5833_readTrace(link::Session& session, int traceIndex, KT5833Trace& out);
+
+// The screen as a drawing for the `ScreenCopyPanel`, traces read one by one (a trace whose read
+// fails is not drawn); the result is that of the acquisition-state query.
+link::Status dvKT5833_screenCopy(link::Session& session, ScreenDrawing& drawing);
 
 } // namespace vk::instrument

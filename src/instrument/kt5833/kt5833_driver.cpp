@@ -13,13 +13,13 @@ namespace {
 class KT5833Driver final : public FamilyDriverBase {
 public:
     explicit KT5833Driver(std::uint8_t family)
-        : FamilyDriverBase(family,
-                           {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
-                            DriverOperation::TriggerMode, DriverOperation::TriggerSource,
-                            DriverOperation::TriggerCoupling, DriverOperation::TriggerSlope,
-                            DriverOperation::RunStop, DriverOperation::Status, DriverOperation::Autoset,
-                            DriverOperation::TraceToFile, DriverOperation::SetupSave,
-                            DriverOperation::SetupRestore, DriverOperation::Catalogue}) {}
+        : FamilyDriverBase(
+              family,
+              {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
+               DriverOperation::TriggerMode, DriverOperation::TriggerSource, DriverOperation::TriggerCoupling,
+               DriverOperation::TriggerSlope, DriverOperation::RunStop, DriverOperation::Status,
+               DriverOperation::Autoset, DriverOperation::ScreenCopy, DriverOperation::TraceToFile,
+               DriverOperation::SetupSave, DriverOperation::SetupRestore, DriverOperation::Catalogue}) {}
 
     link::Status setRange(link::Session& s, int channel, int index) override {
         return dvKT5833_rangeInp(s, channel + 1, index);
@@ -42,6 +42,9 @@ public:
     link::Status status(link::Session& s) override { return dvKT5833_instrStatus(s); }
     link::Status autoset(link::Session& s) override { return dvKT5833_autoScale(s); }
 
+    link::Status screenCopy(link::Session& s, ScreenDrawing& drawing) override {
+        return dvKT5833_screenCopy(s, drawing);
+    }
     link::Status traceToFile(link::Session& s, const TraceSource& source, const DriverPlace& to) override {
         if (to.memory != 0) return link::kErrorNotSupported;
         return dvKT5833_channelToFile(s, to.path, source.traceName);

@@ -11,6 +11,8 @@
 
 namespace vk::instrument {
 
+struct ScreenDrawing;
+
 // Non-zero direction saves: buffer (at least 200 bytes) receives "#KT7833_4UP:" and the 22
 // register bytes, zero beyond. Zero restores: buffer starts at the ':' before the 22 register
 // bytes; values outside the register map are refused (kBadThirdArgument) before anything is sent.
@@ -25,6 +27,9 @@ link::Status dvKT7833_modeTrig(link::Session& session, int mode);
 link::Status dvKT7833_sourceTrig(link::Session& session, int source);
 link::Status dvKT7833_couplingTrig(link::Session& session, int coupling);
 link::Status dvKT7833_slopeTrig(link::Session& session, int slope);
+// The screen as a drawing for the `ScreenCopyPanel`. A trace whose read fails is not drawn; the
+// result is then the first failure, else the status of the last transfer.
+link::Status dvKT7833_screenCopy(link::Session& session, ScreenDrawing& drawing);
 // Source 0 CH1, 1 CH2, 2 to 11 the memories Mem0 to Mem9.
 link::Status dvKT7833_channelToFile(link::Session& session, const std::filesystem::path& file, int source);
 

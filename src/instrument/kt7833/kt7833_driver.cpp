@@ -10,12 +10,12 @@ namespace {
 class KT7833Driver final : public FamilyDriverBase {
 public:
     KT7833Driver()
-        : FamilyDriverBase('l',
-                           {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
-                            DriverOperation::TriggerMode, DriverOperation::TriggerSource,
-                            DriverOperation::TriggerCoupling, DriverOperation::TriggerSlope,
-                            DriverOperation::RunStop, DriverOperation::Autoset, DriverOperation::TraceToFile,
-                            DriverOperation::SetupSave, DriverOperation::SetupRestore}) {}
+        : FamilyDriverBase(
+              'l', {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
+                    DriverOperation::TriggerMode, DriverOperation::TriggerSource,
+                    DriverOperation::TriggerCoupling, DriverOperation::TriggerSlope, DriverOperation::RunStop,
+                    DriverOperation::Autoset, DriverOperation::ScreenCopy, DriverOperation::TraceToFile,
+                    DriverOperation::SetupSave, DriverOperation::SetupRestore}) {}
 
     link::Status setRange(link::Session& s, int channel, int index) override {
         return dvKT7833_rangeInp(s, channel, index);
@@ -38,6 +38,9 @@ public:
     link::Status runStop(link::Session& s, int) override { return dvKT7833_runStop(s); }
     link::Status autoset(link::Session& s) override { return dvKT7833_autoScale(s); }
 
+    link::Status screenCopy(link::Session& s, ScreenDrawing& drawing) override {
+        return dvKT7833_screenCopy(s, drawing);
+    }
     link::Status traceToFile(link::Session& s, const TraceSource& source, const DriverPlace& to) override {
         if (to.memory != 0) return link::kErrorNotSupported;
         return dvKT7833_channelToFile(s, to.path, source.source);

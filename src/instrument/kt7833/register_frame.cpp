@@ -94,8 +94,9 @@ std::optional<int> oneWordValue(std::string_view reply) {
 std::optional<std::vector<std::uint8_t>> traceSamples(std::string_view reply, std::size_t limit) {
     const auto announced = fourDigits(reply, kReplyCountOffset);
     if (!announced) return std::nullopt;
-    const std::size_t held =
-        reply.size() > kReplyDataOffset ? (reply.size() - kReplyDataOffset) / kSampleDigits : 0;
+    // The samples end where the checksum, ETX and the closing byte begin.
+    const std::size_t dataEnd = reply.size() > kReplyTrailerBytes ? reply.size() - kReplyTrailerBytes : 0;
+    const std::size_t held = dataEnd > kReplyDataOffset ? (dataEnd - kReplyDataOffset) / kSampleDigits : 0;
     const std::size_t n = std::min({static_cast<std::size_t>(*announced), held, limit});
     std::vector<std::uint8_t> samples;
     samples.reserve(n);

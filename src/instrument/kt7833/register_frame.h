@@ -29,6 +29,7 @@ inline constexpr std::size_t kNotReadyReplyBytes = 2;
 inline constexpr std::size_t kReplyCountOffset = 6;
 inline constexpr std::size_t kReplyDataOffset = 10;
 inline constexpr std::size_t kSampleDigits = 3;
+inline constexpr std::size_t kReplyTrailerBytes = kFieldDigits + 2; // checksum, ETX, closing byte
 
 struct RegisterFrame {
     int address = 0;
@@ -55,8 +56,9 @@ std::optional<RegisterFrame> parseReply(std::string_view bytes);
 // The value of a one-word reply: exactly 20 bytes and well formed. nullopt otherwise.
 std::optional<int> oneWordValue(std::string_view reply);
 
-// A trace reply: the sample count in bytes 6..9, then three digits per sample from byte 10. The
-// count is clamped to what the reply holds and to `limit`; a sample that is not three digits
+// A trace reply: the sample count in bytes 6..9, then three digits per sample from byte 10, then
+// the checksum, ETX and the closing byte. The count is clamped to what the reply holds and to
+// `limit`; a sample that is not three digits
 // 0..255 ends the samples there. nullopt when the count field is not four digits.
 std::optional<std::vector<std::uint8_t>> traceSamples(std::string_view reply, std::size_t limit);
 

@@ -84,4 +84,12 @@ inline constexpr std::array<SetupField, 18> kSetupFields{{
 
 inline constexpr int kSetupRegisterBytes = 22;
 
+// Volts per division by volts index (range + 3 x probe factor) and seconds per division by the
+// time-base register.
+inline constexpr std::array<double, 18> kVoltsPerDivision{
+    0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500};
+inline constexpr std::array<double, 28> kSecondsPerDivision{
+    5e-9, 1e-8, 2e-8, 5e-8, 1e-7, 2e-7, 5e-7, 1e-6, 2e-6, 5e-6, 1e-5, 2e-5, 5e-5, 1e-4,
+    2e-4, 5e-4, 1e-3, 2e-3, 5e-3, 1e-2, 2e-2, 5e-2, 0.1,  0.2,  0.5,  1,    2,    5};
+
 } // namespace vk::instrument::kt7833
