@@ -23,23 +23,10 @@ import termios
 import tty
 
 import older_families
+from older_families import escape
 
 SPEEDS = {getattr(termios, "B%d" % b): b for b in
           (1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600)}
-
-
-def escape(data):
-    out = []
-    for b in data:
-        if b == 13:
-            out.append("\\r")
-        elif b == 10:
-            out.append("\\n")
-        elif b < 32 or b > 126:
-            out.append("\\x%02X" % b)
-        else:
-            out.append(chr(b))
-    return "".join(out)
 
 
 def unescape(text):

@@ -1,11 +1,11 @@
 // KT5833 status check, setters and autoset.
 #include "instrument/driver/driver_io.h"
+#include "instrument/driver/event_status.h"
 #include "instrument/driver/session_scopes.h"
 #include "instrument/driver_status.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/kt5833/dvkt5833.h"
 #include "instrument/kt5833/kt5833_tables.h"
-#include "platform/text/scan.h"
 
 #include <string>
 
@@ -14,9 +14,7 @@ namespace vk::instrument {
 using namespace kt5833;
 
 namespace {
-constexpr std::size_t kStatusReplyMax = 50;
 constexpr std::size_t kCompletionReplyMax = 100;
-constexpr unsigned kErrorBits = 0x30; // execution error (bit 4), command error (bit 5)
 constexpr int kAutosetTimeoutMs = 10000;
 constexpr int kUsualTimeoutMs = 2000;
 constexpr int kTvCouplingIndex = 4, kTvOnlyIndex = 6;
@@ -37,13 +35,7 @@ std::string inputPrefix(int channel, std::string_view what) {
 } // namespace
 
 link::Status dvKT5833_instrStatus(link::Session& session) {
-    std::string reply;
-    const link::Status s = query(session, "*ESR?\n", kStatusReplyMax, reply);
-    if (s < 0) return s;
-    const auto value = text::TextScanner(reply).readIntByte();
-    if (!value) return driver_status::kReplyNotUnderstood;
-    if ((*value & kErrorBits) != 0) return driver_status::kCommandRefused;
-    return s;
+    return eventStatusCheck(session);
 }
 
 link::Status dvKT5833_autoScale(link::Session& session) {

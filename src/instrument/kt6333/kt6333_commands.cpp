@@ -1,5 +1,6 @@
 // KT6333 status check, autoset, setters, hard copy and front-panel lock.
 #include "instrument/driver/driver_io.h"
+#include "instrument/driver/event_status.h"
 #include "instrument/driver/session_scopes.h"
 #include "instrument/driver_status.h"
 #include "instrument/kt6333/dvkt6333.h"
@@ -12,9 +13,7 @@ namespace vk::instrument {
 using namespace kt6333;
 
 namespace {
-constexpr std::size_t kStatusReplyMax = 50;
 constexpr std::size_t kReplyMax = 100;
-constexpr unsigned kErrorBits = 0x30;
 constexpr int kChannels = 4;
 constexpr int kAutosetTimeoutMs = 10000;
 constexpr int kUsualTimeoutMs = 4000;
@@ -38,13 +37,7 @@ bool safeInQuotes(std::string_view s) {
 } // namespace
 
 link::Status dvKT6333_instrStatus(link::Session& session) {
-    std::string reply;
-    const link::Status s = query(session, "*ESR?\n", kStatusReplyMax, reply);
-    if (s < 0) return s;
-    const auto value = text::TextScanner(reply).readIntByte();
-    if (!value) return driver_status::kReplyNotUnderstood;
-    if ((*value & kErrorBits) != 0) return driver_status::kCommandRefused;
-    return s;
+    return eventStatusCheck(session);
 }
 
 link::Status dvKT6333_runAutoset(link::Session& session) {
