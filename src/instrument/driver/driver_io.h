@@ -4,6 +4,7 @@
 // clock.
 #include "platform/link/session.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,17 @@ link::Status query(link::Session& session, std::string_view command, std::size_t
 // brings nothing before the time-out ends it with its status.
 link::Status readExactly(link::Session& session, std::size_t count, std::string& data);
 void waitMs(long ms);
+
+// Sends `before`, entry `index` of the table and a line feed; badIndex (nothing sent) for an
+// index outside the table.
+template <std::size_t N>
+link::Status sendTableEntry(link::Session& session, const std::array<std::string_view, N>& table, long index,
+                            std::string_view before, link::Status badIndex) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N) return badIndex;
+    std::string command(before);
+    command += table[static_cast<std::size_t>(index)];
+    command += '\n';
+    return sendCommand(session, command);
+}
 
 } // namespace vk::instrument

@@ -19,16 +19,6 @@ constexpr int kAutosetTimeoutMs = 10000;
 constexpr int kUsualTimeoutMs = 2000;
 constexpr int kTvCouplingIndex = 4, kTvOnlyIndex = 6;
 
-template <std::size_t N>
-link::Status sendFromTable(link::Session& session, const std::array<std::string_view, N>& table, int index,
-                           std::string_view before, link::Status badIndex) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N) return badIndex;
-    std::string command(before);
-    command += table[static_cast<std::size_t>(index)];
-    command += '\n';
-    return sendCommand(session, command);
-}
-
 std::string inputPrefix(int channel, std::string_view what) {
     return ":INP" + std::to_string(channel) + ":" + std::string(what) + " ";
 }
@@ -46,40 +36,41 @@ link::Status dvKT5833_autoScale(link::Session& session) {
 
 link::Status dvKT5833_rangeInp(link::Session& session, int channel, int index) {
     if (channel != 1 && channel != 2) return driver_status::kBadSecondArgument;
-    return sendFromTable(session, kRanges, index, inputPrefix(channel, "RANG"),
-                         driver_status::kBadThirdArgument);
+    return sendTableEntry(session, kRanges, index, inputPrefix(channel, "RANG"),
+                          driver_status::kBadThirdArgument);
 }
 
 link::Status dvKT5833_couplingInp(link::Session& session, int channel, int index) {
     if (channel != 1 && channel != 2) return driver_status::kBadSecondArgument;
-    return sendFromTable(session, kInputCouplings, index, inputPrefix(channel, "COUP"),
-                         driver_status::kBadThirdArgument);
+    return sendTableEntry(session, kInputCouplings, index, inputPrefix(channel, "COUP"),
+                          driver_status::kBadThirdArgument);
 }
 
 link::Status dvKT5833_timeBase(link::Session& session, int index) {
-    return sendFromTable(session, kTimeBases, index, ":TIM:RANG ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTimeBases, index, ":TIM:RANG ", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT5833_modeTrig(link::Session& session, int index) {
-    return sendFromTable(session, kTriggerModes, index, ":ACQ:MODE ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTriggerModes, index, ":ACQ:MODE ", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT5833_sourceTrig(link::Session& session, int index) {
-    return sendFromTable(session, kTriggerSources, index, ":TRIG:SOUR ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTriggerSources, index, ":TRIG:SOUR ", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT5833_couplingTrig(link::Session& session, int index) {
     const auto family = instrumentGlobals().SetUp.FamilyCode;
     if (index == kTvCouplingIndex && (family == 'G' || family == 'K')) index = kTvOnlyIndex;
-    return sendFromTable(session, kTriggerCouplings, index, ":TRIG:COUP ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTriggerCouplings, index, ":TRIG:COUP ",
+                          driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT5833_slopeTrig(link::Session& session, int index) {
-    return sendFromTable(session, kSlopes, index, ":TRIG:SLOP ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kSlopes, index, ":TRIG:SLOP ", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT5833_runStop(link::Session& session, int index) {
-    return sendFromTable(session, kRunStop, index, "", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kRunStop, index, "", driver_status::kBadSecondArgument);
 }
 
 } // namespace vk::instrument

@@ -19,13 +19,6 @@ constexpr int kAutosetTimeoutMs = 10000;
 constexpr int kUsualTimeoutMs = 4000;
 constexpr int kPenStep = 5, kPenBase = 2;
 
-template <std::size_t N>
-link::Status sendEntry(link::Session& session, const std::array<std::string_view, N>& table, long entry,
-                       const std::string& before, link::Status badValue) {
-    if (entry < 0 || static_cast<std::size_t>(entry) >= N) return badValue;
-    return sendCommand(session, before + std::string(table[static_cast<std::size_t>(entry)]) + "\n");
-}
-
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
@@ -57,39 +50,40 @@ link::Status dvKT6333_runAutoset(link::Session& session) {
 
 link::Status dvKT6333_rangeInp(link::Session& session, int channel, int value) {
     if (channel < 0 || channel >= kChannels) return driver_status::kBadSecondArgument;
-    return sendEntry(session, kRanges, kRangeBase - value, ":SENS:VOLT" + text::fmtInt(channel + 1) + ":PTP ",
-                     driver_status::kBadThirdArgument);
+    return sendTableEntry(session, kRanges, kRangeBase - value,
+                          ":SENS:VOLT" + text::fmtInt(channel + 1) + ":PTP ",
+                          driver_status::kBadThirdArgument);
 }
 
 link::Status dvKT6333_couplingInp(link::Session& session, int channel, int value) {
     if (channel < 0 || channel >= kChannels) return driver_status::kBadSecondArgument;
-    return sendEntry(session, kInputCouplings, value, ":INP" + text::fmtInt(channel + 1) + ":COUP ",
-                     driver_status::kBadThirdArgument);
+    return sendTableEntry(session, kInputCouplings, value, ":INP" + text::fmtInt(channel + 1) + ":COUP ",
+                          driver_status::kBadThirdArgument);
 }
 
 link::Status dvKT6333_timeBase(link::Session& session, int value) {
-    return sendEntry(session, kSampleIntervals, kTimeBaseBase - value, ":SENS:SWE1:TINT ",
-                     driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kSampleIntervals, kTimeBaseBase - value, ":SENS:SWE1:TINT ",
+                          driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT6333_modeTrig(link::Session& session, int value) {
-    return sendEntry(session, kTriggerModes, value, ":", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTriggerModes, value, ":", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT6333_sourceTrig(link::Session& session, int value) {
-    return sendEntry(session, kTriggerSources, value, ":TRIG:SOUR ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTriggerSources, value, ":TRIG:SOUR ", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT6333_couplingTrig(link::Session& session, int value) {
-    return sendEntry(session, kTriggerCouplings, value, ":TRIG:", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kTriggerCouplings, value, ":TRIG:", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT6333_slopeTrig(link::Session& session, int value) {
-    return sendEntry(session, kSlopes, value, ":TRIG:SLOP ", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kSlopes, value, ":TRIG:SLOP ", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT6333_runStop(link::Session& session, int value) {
-    return sendEntry(session, kRunStop, value, ":INIT:", driver_status::kBadSecondArgument);
+    return sendTableEntry(session, kRunStop, value, ":INIT:", driver_status::kBadSecondArgument);
 }
 
 link::Status dvKT6333_setHardcopy(link::Session& session, int language, int destination,
