@@ -44,6 +44,11 @@ TEST(BitmapFile, ReadBackByPil) {
               "0)]\n");
     EXPECT_FALSE(vk::files::SetBitmapToFile(file, 4, 2, pixels));
     EXPECT_TRUE(vk::files::encodeBitmap(0, 0, {}).empty());
+    // Black traces on a white screen: the picture holds both.
+    const std::string colours =
+        run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
+            "'); c = set(im.getdata()); print((0, 0, 0) in c, (255, 255, 255) in c)\"");
+    EXPECT_EQ(colours, "True True\n");
     fs::remove(file);
 }
 
@@ -72,5 +77,10 @@ TEST(ScreenCopyPanel, DrawingRenderedAndSaved) {
                                 file.string() + "'); print(im.format, im.size[0], im.size[1])\"");
     EXPECT_EQ(out, "BMP " + std::to_string(size.width) + " " + std::to_string(size.height) + "\n");
     vk::ui::discardPanel(panel);
+    // Black traces on a white screen: the picture holds both.
+    const std::string colours =
+        run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
+            "'); c = set(im.getdata()); print((0, 0, 0) in c, (255, 255, 255) in c)\"");
+    EXPECT_EQ(colours, "True True\n");
     fs::remove(file);
 }

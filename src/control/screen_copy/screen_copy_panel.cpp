@@ -16,6 +16,7 @@ namespace sp = instrument::screen_panel;
 
 namespace {
 constexpr graph::Colour kBlack = 0x000000;
+constexpr graph::Colour kWhite = 0xFFFFFF;
 constexpr int kXMin = -500, kXMax = 500;
 constexpr double kYMin = -100, kYMax = 100;
 } // namespace
@@ -30,6 +31,13 @@ int showScreenCopy(const std::filesystem::path& resourceFile, const instrument::
         const double xMin = range.first, xMax = range.second;
         g->setAxisRange(graph::AxisId::X, xMin, xMax);
         g->setAxisRange(graph::AxisId::Y, kYMin, kYMax);
+        // Black traces on white, like the instrument's printed screen.
+        g->setBackgroundColour(kWhite);
+        g->setFrameColour(kWhite);
+        g->setGridVisible(graph::AxisId::X, false);
+        g->setGridVisible(graph::AxisId::Y, false);
+        g->setLabelsVisible(graph::AxisId::X, false);
+        g->setLabelsVisible(graph::AxisId::Y, false);
         for (const auto& l : drawing.lines)
             g->plotLine(l.x1, l.y1, l.x2, l.y2, kBlack, graph::Redraw::Delayed);
         graph::TraceStyle style;
