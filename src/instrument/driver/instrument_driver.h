@@ -74,7 +74,8 @@ public:
     virtual link::Status traceToFile(link::Session& s, const TraceSource& source, const DriverPlace& to) = 0;
     virtual link::Status saveSetup(link::Session& s, const DriverPlace& to) = 0;
     virtual link::Status restoreSetup(link::Session& s, const DriverPlace& from) = 0;
-    // Copies a file between places; written receives the PC file written, if any.
+    // Copies the file `name` between places (for the PC, `path` is the folder); written receives
+    // the PC file written, if any.
     virtual link::Status transferFile(link::Session& s, const std::string& name, const DriverPlace& from,
                                       const DriverPlace& to, std::filesystem::path* written) = 0;
     virtual link::Status catalogue(link::Session& s, int memory, std::string& reply) = 0;
