@@ -34,9 +34,10 @@ link::Status writeFrame(link::Session& session, const std::string& frame) {
 
 link::Status requestTrace(link::Session& session, const std::string& request, TraceRequest style,
                           std::string& reply) {
-    const long wait = style == TraceRequest::Fetch ? kTraceWaitMs : kScreenTraceWaitMs;
+    const long wait = style == TraceRequest::Screen ? kScreenTraceWaitMs : kTraceWaitMs;
+    const bool flushFirst = style != TraceRequest::Fetch;
     for (int attempt = 0; attempt < kMaxTries; ++attempt) {
-        if (style == TraceRequest::Screen) {
+        if (flushFirst) {
             discardInput(session);
         } else if (attempt > 0) {
             waitMs(wait);
@@ -44,7 +45,7 @@ link::Status requestTrace(link::Session& session, const std::string& request, Tr
         }
         link::Status s = session.write(request);
         if (s < 0) return s;
-        if (style == TraceRequest::Screen || attempt == 0) waitMs(wait);
+        if (flushFirst || attempt == 0) waitMs(wait);
         s = session.read(reply, kTraceReplyMax);
         if (s < 0) return s;
         if (reply.size() != kNotReadyReplyBytes) return s;

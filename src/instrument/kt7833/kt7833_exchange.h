@@ -33,8 +33,9 @@ link::Status readRegister(link::Session& session, int address, Pace pace, int& v
 link::Status writeFrame(link::Session& session, const std::string& frame);
 
 enum class TraceRequest {
-    Fetch,  // write, 1.5 s, read; again after 1.5 s with the input discarded
-    Screen, // input discarded, write, 1 s, read, each time
+    Fetch,        // write, 1.5 s, read; again after 1.5 s with the input discarded
+    Screen,       // input discarded, write, 1 s, read, each time
+    ScreenStored, // the same with 1.5 s (the stored trace of a screen copy)
 };
 
 // Sends a data request and reads the reply into reply, repeating while the reply is 2 bytes long.
