@@ -103,8 +103,8 @@ link::Status dvKT7833_screenCopy(link::Session& session, ScreenDrawing& drawing)
     if (memoryState != kMemoryNotShown) {
         discardInput(session);
         std::string reply;
-        note(requestTrace(session, writeRequest(reg::kTransfer, kTransferStoredTrace), TraceRequest::Screen,
-                          reply));
+        note(requestTrace(session, writeRequest(reg::kTransfer, kTransferStoredTrace),
+                          TraceRequest::ScreenStored, reply));
         if (s >= 0)
             if (const auto samples = traceSamples(reply, kMaxSamples)) stored = toPoints(*samples, false);
     }
