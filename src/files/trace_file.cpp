@@ -1,6 +1,7 @@
 #include "files/trace_file.h"
 
 #include "files/error_numbers.h"
+#include "files/older/older_traces.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,8 +25,18 @@ std::vector<std::uint8_t> readUpTo(std::istream& in, std::size_t limit) {
 TraceFileOutcome olderFamily(DecoderChoice choice, std::span<const std::uint8_t> file) {
     TraceFileOutcome out;
     out.choice = choice;
-    const auto n = std::min(file.size(), kOlderFamilyReadBytes);
-    out.bytes.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
+    const auto bytes = file.first(std::min(file.size(), kOlderFamilyReadBytes));
+    switch (choice.decoder) {
+    case TraceDecoder::KT7833:
+        out.result = dvKT7833_TransformData(bytes);
+        break;
+    case TraceDecoder::KT6333:
+        out.result = dvKT6333_TransformData(bytes);
+        break;
+    default:
+        out.result = dvKT5833_TransformData(bytes);
+        break;
+    }
     return out;
 }
 } // namespace

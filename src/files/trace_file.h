@@ -26,10 +26,9 @@ struct TraceDecodeHooks {
 
 struct TraceFileOutcome {
     DecoderChoice choice{TraceDecoder::KT5833};
-    // nullopt: the chosen decoder belongs to an older family and is not part of this module;
-    // `bytes` then holds the file's first 805000 bytes for it.
+    // Always set by the readers below (the older families' files are decoded from their first
+    // 805000 bytes).
     std::optional<DecodeResult> result;
-    std::vector<std::uint8_t> bytes;
 };
 
 // When the file is missing: the error to show (18 when the user chose it, 22 for a file of the

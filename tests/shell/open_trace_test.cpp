@@ -179,6 +179,8 @@ TEST_F(OpenTrace, RefusedFilesLeaveNothingBehind) {
         {"range index outside its table", "range.trc", scpiFile(badRange, rampWords(2500)), 1, 7},
         {"truncated channel record", "short.trc", truncatedMulti, 1, 7},
         {"multi-channel file without channels", "empty.trc", multiFile("run.trc", 0, {}), 1, 36},
+        {"KT6333 record cut short", "cut.dat", Bytes{'x', 'K', 'T', '6', '3', '3', '3', '_', 'T', 'R', 'C'},
+         1, 7},
         {"missing file chosen by the user", "gone.trc", std::nullopt, 1, 18},
         {"missing file of the program's own", "gone.trc", std::nullopt, 0, 22},
     };
@@ -197,6 +199,21 @@ TEST_F(OpenTrace, RefusedFilesLeaveNothingBehind) {
         EXPECT_EQ(st().MemoChannel, 0);
         EXPECT_FALSE(ui::waitCursorShown());
     }
+}
+
+TEST_F(OpenTrace, OlderFamilyTraceOpens) {
+    ASSERT_TRUE(started_);
+    std::string file = "KT7833*4*9*187*1000#";
+    file += std::string("\x7f\x80\x7e\xff", 4);
+    const auto path = write("kt7833.dat", Bytes(file.begin(), file.end()));
+    OuvertureFichier(path, 1);
+    EXPECT_TRUE(errors_.empty());
+    const Trace& t = st().waveInfo.at(0, 0);
+    ASSERT_TRUE(t.inUse());
+    EXPECT_EQ(std::get<Int16Samples>(t.samples), (Int16Samples{0, 1, -1, 128}));
+    EXPECT_DOUBLE_EQ(t.descriptor.secondsPerDivision, kSampleIndexAxis);
+    EXPECT_EQ(slurp(shell::backingFilePath(0, 0)), file);
+    EXPECT_EQ(st().nom[0], "__1 " + path.string());
 }
 
 TEST_F(OpenTrace, BackingFileThatCannotBeWrittenRefusesTheTrace) {

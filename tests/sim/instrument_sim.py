@@ -7,6 +7,7 @@ Serial:  instrument_sim.py --serial PTY --peer PTY [--baud 38400] ...
          reads the program end's settings (speed, flow control) and hears bytes only while the
          program's speed equals its own, as a real instrument would.
 TCP:     instrument_sim.py --tcp  (listens on 127.0.0.1, prints "READY <port>")
+Older families: --family kt5833, kt6333 or kt7833 (tests/sim/older_families.py).
 
 It prints "READY <port>" (0 for serial) once listening, and appends one line per command heard
 to --log: "<baud> <command>" (control characters written as \\r, \\n, \\xNN; baud 0 over TCP).
@@ -37,22 +38,11 @@ import sys
 import termios
 import tty
 
+import older_families
+from older_families import escape
+
 SPEEDS = {getattr(termios, "B%d" % b): b for b in
           (1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600)}
-
-
-def escape(data):
-    out = []
-    for b in data:
-        if b == 13:
-            out.append("\\r")
-        elif b == 10:
-            out.append("\\n")
-        elif b < 32 or b > 126:
-            out.append("\\x%02X" % b)
-        else:
-            out.append(chr(b))
-    return "".join(out)
 
 
 def unescape(text):
@@ -338,7 +328,10 @@ def main():
     p.add_argument("--tcp", action="store_true")
     p.add_argument("--baud", type=int, default=115200)
     p.add_argument("--idn", default="DRL2672,V1.12,SIM")
-    p.add_argument("--family", choices=("current", "older"), default="current")
+    p.add_argument("--family", choices=("current", "older", "kt5833", "kt6333", "kt7833"), default="current")
+    p.add_argument("--fault", choices=("none", "wrong-length", "bad-checksum", "silence"), default="none")
+    p.add_argument("--points", type=int, default=500)
+    p.add_argument("--learn-length", type=int, default=57)
     p.add_argument("--line-end", choices=("cr", "lf", "any"))
     p.add_argument("--reply-end")
     p.add_argument("--run-state", type=int, default=0)
@@ -353,7 +346,7 @@ def main():
     p.add_argument("--error", type=int)
     p.add_argument("--block-fault")
     args = p.parse_args()
-    instrument = Instrument(args)
+    instrument = older_families.make(args) if args.family.startswith("kt") else Instrument(args)
     if args.tcp:
         run_tcp(instrument)
     elif args.serial and args.peer:
