@@ -3,7 +3,7 @@
 
 The libraries are linked one way: platform <- files, instrument <- shell <- control, analysis
 <- app; loader over platform only. files and instrument hold no UI: besides the other libraries
-they may not include the platform's UI headers (platform/ui/) nor any Qt header. No source
+they may not include the platform's UI headers (platform/ui/) nor a graphical Qt header. No source
 declares a weak symbol: an upper layer's entry is installed in a hook table, never chosen by
 the linker.
 
@@ -24,8 +24,13 @@ ALLOWED = {
     "loader": {"loader", "platform"},
     "app": {"app", "control", "analysis", "shell", "files", "instrument", "platform", "loader"},
 }
-# Folders whose files include no UI: no platform/ui header, no Qt header.
+# Folders whose files include no UI: no platform/ui header, and of Qt only the non-graphical
+# headers below (the file server's sockets run on the event loop; no widget, no painting).
 NO_UI = {"files", "instrument"}
+QT_WITHOUT_UI = {
+    "QAbstractSocket", "QByteArray", "QFile", "QHostAddress", "QHostInfo", "QSaveFile",
+    "QSocketNotifier", "QString", "QTcpServer", "QTcpSocket", "QTimer",
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 WEAK = re.compile(r"__attribute__\s*\(\(\s*weak|\[\[\s*gnu::weak|^\s*#\s*pragma\s+weak")
@@ -55,7 +60,7 @@ def violations(src: pathlib.Path):
                     yield f"{where}: src/{layer} may not include src/{top}"
                 elif layer in NO_UI and name.startswith("platform/ui/"):
                     yield f"{where}: src/{layer} holds no UI code"
-            elif layer in NO_UI and re.match(r"Q[A-Za-z]", name):
+            elif layer in NO_UI and re.match(r"Q[A-Za-z]", name) and name not in QT_WITHOUT_UI:
                 yield f"{where}: src/{layer} holds no UI code (Qt stays behind the platform)"
 
 
