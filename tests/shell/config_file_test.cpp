@@ -299,6 +299,22 @@ TEST(ConfigFile, ExitUpdateKeepsCrlfAndAddsAMissingMarker) {
     EXPECT_EQ(lineOf(out, 278), "__1 /n.trc");
 }
 
+TEST(ConfigFile, ExitUpdateLeavesAFileLongerThanTheReadCapUntouched) {
+    ConfigTempDir dir;
+    const auto file = dir.path() / "vkdoran.ini";
+    // Line 30 (a palette entry) is 2 MiB long: the file is never read whole, so it is not rewritten.
+    std::string old = kDefaultHead + emptyTail();
+    std::size_t line30 = 0;
+    for (int i = 1; i < 30; ++i)
+        line30 = old.find('\n', line30) + 1;
+    old.insert(line30, std::string(2u << 20, '7'));
+    old = replaceAll(old, "***\n\n", "***\n__1 /kept.trc\n");
+    spit(file, old);
+    const std::array<std::string, 8> nom{"__1 /new.trc"};
+    EXPECT_FALSE(updateConfigAtExit(file, nom)); // the caller shows message 0
+    EXPECT_EQ(slurp(file), old);
+}
+
 TEST(ConfigFile, ExitSaveFollowsTheSwitch) {
     ConfigTempDir dir;
     const auto file = dir.path() / "vkdoran.ini";
