@@ -315,6 +315,24 @@ TEST(ConfigFile, ExitUpdateLeavesAFileLongerThanTheReadCapUntouched) {
     EXPECT_EQ(slurp(file), old);
 }
 
+TEST(ConfigFile, ByteOrderMarkIsSkipped) {
+    ConfigData d = defaults();
+    d.premInstall = 1;
+    d.langue = 3;
+    d.nom[0] = "__1 /x.trc";
+    for (const std::string eol : {"\n", "\r\n"}) {
+        const std::string text = "\xEF\xBB\xBF" + replaceAll(configText(d), "\n", eol);
+        ConfigData read = defaultConfig("/elsewhere");
+        ASSERT_EQ(parseConfig(text, read), ReadStatus::Valid);
+        EXPECT_EQ(read.premInstall, 1);
+        EXPECT_EQ(read.saveOnExit, 1);
+        EXPECT_EQ(read.langue, 3);
+        EXPECT_EQ(read.nom[0], "__1 /x.trc");
+        // The exit update writes line 1 whole, without the mark.
+        EXPECT_EQ(exitUpdateText(text, d.nom).substr(0, 3 + eol.size()), "1 0" + eol);
+    }
+}
+
 TEST(ConfigFile, ExitSaveFollowsTheSwitch) {
     ConfigTempDir dir;
     const auto file = dir.path() / "vkdoran.ini";
