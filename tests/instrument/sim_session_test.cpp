@@ -144,3 +144,20 @@ TEST_F(TcpSimTest, ABandSevenInstrumentReportsItsRecordLength) {
               (Lines{"0 *IDN?", "0 *CLS", "0 FORM:DATA INT;DINT ON", "0 TRIG:RUN:STAT?", "0 FORM HEX",
                      "0 ZC:CAL:CONFIG?", "0 FORM INT", "0 TRAC:LIM 0,49999,1"}));
 }
+
+// A resource number outside the mapping rule is refused at once: no port is opened or written.
+TEST_F(SerialSimTest, AnUnmappedPortNumberIsRefusedAtOnce) {
+    auto sim = startSim({"--idn", "DRL2672,V1.12,SIM"});
+    vk::link::ScopedSerialPortOverride com1(1, pair_->programEnd());
+    auto& g = instrumentGlobals();
+    for (const char* name : {"ASRL9999", "ASRL0", "ASRL300", "ASRL123456"}) {
+        SCOPED_TRACE(name);
+        calls_.clear();
+        g.ressource[kInterfaceRs232] = name;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(OpenDev(), -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+        EXPECT_TRUE(called("PopupErreur 20"));
+    }
+    EXPECT_TRUE(heard(*sim).empty());
+}

@@ -244,6 +244,11 @@ TEST(ConfigFile, ResourceForms) {
         {1, "ASRL1", true},
         {1, "ASRL15::INSTR", true},
         {1, "ASRL", false},
+        // Kept as stored: a number no device maps to is refused when the link opens, never
+        // replaced by the default port.
+        {1, "ASRL9999", true},
+        {1, "ASRL0", true},
+        {1, "ASRL123456::INSTR", true},
         {1, "ASRL../../x", false},
         {2, "TCPIP0::255.255.255.255::23::SOCKET", true},
         {2, "TCPIP0::192.168.0.10", true}, // an address whose ping failed

@@ -13,7 +13,8 @@ bool matches(std::string_view text, const std::regex& re) {
 }
 
 bool isSerial(std::string_view r) {
-    static const std::regex re(R"(ASRL[0-9]{1,3}(::INSTR)?)");
+    // Any number: one that no device maps to is refused when the link opens.
+    static const std::regex re(R"(ASRL[0-9]+(::INSTR)?)");
     return matches(r, re);
 }
 
