@@ -145,6 +145,23 @@ TEST_F(TcpSimTest, ABandSevenInstrumentReportsItsRecordLength) {
                      "0 ZC:CAL:CONFIG?", "0 FORM INT", "0 TRAC:LIM 0,49999,1"}));
 }
 
+// A serial device is held by one session at a time: a second program (or a second session) cannot
+// talk to the same instrument, and gets message 20.
+TEST_F(SerialSimTest, ASecondSessionOnTheSamePortIsRefused) {
+    auto sim = startSim({"--idn", "DRL2672,V1.12,SIM"});
+    std::unique_ptr<vk::link::Session> other;
+    ASSERT_EQ(vk::link::openResource("ASRL960", other), vk::link::kSuccess);
+    EXPECT_EQ(OpenDev(), -1);
+    EXPECT_TRUE(called("PopupErreur 20"));
+    EXPECT_TRUE(heard(*sim).empty()) << "nothing reached the instrument";
+    other->close();
+    calls_.clear();
+    ASSERT_EQ(OpenDev(), 0) << sim->errors();
+    std::unique_ptr<vk::link::Session> third;
+    EXPECT_EQ(vk::link::openResource("ASRL960", third), vk::link::kErrorResourceBusy);
+    EXPECT_FALSE(third);
+}
+
 // A resource number outside the mapping rule is refused at once: no port is opened or written.
 TEST_F(SerialSimTest, AnUnmappedPortNumberIsRefusedAtOnce) {
     auto sim = startSim({"--idn", "DRL2672,V1.12,SIM"});

@@ -8,7 +8,8 @@
 
 namespace vk::link {
 
-// Opens the serial device at path for the resource resourceName.
+// Opens the serial device at path for the resource resourceName, for this session alone (an
+// exclusive lock on the device): kErrorResourceBusy while another session or program holds it.
 Status openSerialSession(const std::string& path, const std::string& resourceName,
                          std::unique_ptr<Session>& out);
 

@@ -34,6 +34,7 @@ inline constexpr Status kErrorIo = detail::fromBits(0xBFFE003Eu);           // t
 inline constexpr Status kErrorConnectionLost = detail::fromBits(0xBFFE00A6u);
 inline constexpr Status kErrorGpibUnavailable = detail::fromBits(0xBFFE0101u);
 inline constexpr Status kErrorBlockTooLarge = detail::fromBits(0xBFFE0102u); // a block larger than its buffer
+inline constexpr Status kErrorResourceBusy = detail::fromBits(0xBFFE0103u);  // held by another session
 inline constexpr Status kErrorSystem = detail::fromBits(0xBFFE0000u);        // anything else
 
 inline constexpr bool succeeded(Status s) {
