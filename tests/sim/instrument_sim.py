@@ -11,6 +11,10 @@ TCP:     instrument_sim.py --tcp  (listens on 127.0.0.1, prints "READY <port>")
 It prints "READY <port>" (0 for serial) once listening, and appends one line per command heard
 to --log: "<baud> <command>" (control characters written as \\r, \\n, \\xNN; baud 0 over TCP).
 Bytes heard at a wrong speed are logged as "<baud> DROP <bytes>".
+
+--idn-later TEXT answers every "*IDN?" after the first with TEXT (a liveness reply that differs);
+--late COMMAND=SECONDS (repeatable) answers COMMAND that late, hearing nothing meanwhile, as a
+busy instrument does.
 """
 import argparse
 import datetime
@@ -19,6 +23,7 @@ import select
 import socket
 import sys
 import termios
+import time
 import tty
 
 SPEEDS = {getattr(termios, "B%d" % b): b for b in
@@ -50,6 +55,11 @@ class Instrument:
         self.run_state = args.run_state
         self.buffer = b""
         self.log = open(args.log, "a", buffering=1) if args.log else None
+        self.identified = False
+        self.late = {}
+        for item in args.late:
+            command, _, seconds = item.rpartition("=")
+            self.late[command] = float(seconds)
         older = args.family == "older"
         self.line_end = args.line_end or ("lf" if older else "cr")
         self.reply_end = unescape(args.reply_end) if args.reply_end is not None else (
@@ -75,7 +85,10 @@ class Instrument:
             if not line:
                 continue
             self.note(baud, escape(line))
-            reply = self.answer(line.decode("latin-1"))
+            command = line.decode("latin-1")
+            reply = self.answer(command)
+            if reply is not None and command in self.late:
+                time.sleep(self.late[command])
             if reply is not None:
                 send(reply if isinstance(reply, bytes) else reply.encode("latin-1") + self.reply_end)
 
@@ -85,7 +98,9 @@ class Instrument:
     def answer(self, command):
         a = self.args
         if command == "*IDN?":
-            return a.idn
+            later = self.identified and a.idn_later is not None
+            self.identified = True
+            return a.idn_later if later else a.idn
         if a.family == "older":
             return None
         if command == "DEV:MOD?":
@@ -161,6 +176,8 @@ def main():
     p.add_argument("--tcp", action="store_true")
     p.add_argument("--baud", type=int, default=115200)
     p.add_argument("--idn", default="DRL2672,V1.12,SIM")
+    p.add_argument("--idn-later")
+    p.add_argument("--late", action="append", default=[])
     p.add_argument("--family", choices=("current", "older"), default="current")
     p.add_argument("--line-end", choices=("cr", "lf", "any"))
     p.add_argument("--reply-end")

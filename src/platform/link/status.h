@@ -41,6 +41,12 @@ inline constexpr bool succeeded(Status s) {
     return s >= 0;
 }
 
+// Whether a read brought a whole reply: it ended on the end indicator (status 0). A read that
+// filled its count (or timed out) brought only part of one, whatever the link.
+inline constexpr bool wholeReply(Status s) {
+    return s == kSuccess;
+}
+
 // A short English description of a status (for logs and clear messages).
 std::string statusDescription(Status s);
 
