@@ -97,8 +97,11 @@ namespace {
 
 class TcpSimTest : public vk::testing::InstrumentTest {
 protected:
-    std::unique_ptr<vk::testing::InstrumentSim> connect(const std::string& idn) {
-        auto sim = std::make_unique<vk::testing::InstrumentSim>(Lines{"--tcp", "--idn", idn});
+    // A simulator answering idn (and the given options) as the Ethernet resource.
+    std::unique_ptr<vk::testing::InstrumentSim> connect(const std::string& idn, const Lines& options = {}) {
+        Lines all{"--tcp", "--idn", idn};
+        all.insert(all.end(), options.begin(), options.end());
+        auto sim = std::make_unique<vk::testing::InstrumentSim>(all);
         EXPECT_TRUE(sim->ready()) << sim->errors();
         rm_->setPassThrough(true);
         auto& g = instrumentGlobals();
@@ -157,11 +160,7 @@ TEST_F(TcpSimTest, AReplyLongerThanTheReadCountIsAFailure) {
         EXPECT_FALSE(instrumentGlobals().session);
     }
     calls_.clear();
-    auto sim = std::make_unique<vk::testing::InstrumentSim>(
-        Lines{"--tcp", "--idn", "DRL2672,V1.12,SIM", "--idn-later", tooLong});
-    ASSERT_TRUE(sim->ready()) << sim->errors();
-    instrumentGlobals().ressource[kInterfaceEthernet] =
-        "TCPIP0::127.0.0.1::" + std::to_string(sim->port()) + "::SOCKET";
+    auto sim = connect("DRL2672,V1.12,SIM", {"--idn-later", tooLong});
     ASSERT_EQ(OpenDev(), 0) << sim->errors();
     EXPECT_EQ(OpenDev(), -1);
     EXPECT_TRUE(called("PopupErreur -1"));
@@ -180,15 +179,9 @@ protected:
 // A run-state reply that comes after its time-out is not read as the calibration reply: the record
 // length is the instrument's, and the run state, never read, is left as it is.
 TEST_F(LateSimTest, ALateRunStateReplyIsNotTakenForTheNextAnswer) {
-    auto sim = std::make_unique<vk::testing::InstrumentSim>(
-        Lines{"--tcp", "--idn", "2581683 ,V4.20,SIM", "--run-state", "1", "--late", "TRIG:RUN:STAT?=2.3"});
-    ASSERT_TRUE(sim->ready()) << sim->errors();
-    rm_->setPassThrough(true);
-    auto& g = instrumentGlobals();
-    g.IdRessource = kInterfaceEthernet;
-    g.ressource[kInterfaceEthernet] = "TCPIP0::127.0.0.1::" + std::to_string(sim->port()) + "::SOCKET";
+    auto sim = connect("2581683 ,V4.20,SIM", {"--run-state", "1", "--late", "TRIG:RUN:STAT?=2.3"});
     ASSERT_EQ(OpenDev(), 0) << sim->errors();
-    EXPECT_EQ(g.SetUp.recordLength, 50000);
+    EXPECT_EQ(instrumentGlobals().SetUp.recordLength, 50000);
     EXPECT_EQ(sim->heardAtLeast(8),
               (Lines{"0 *IDN?", "0 *CLS", "0 FORM:DATA INT;DINT ON", "0 TRIG:RUN:STAT?", "0 FORM HEX",
                      "0 ZC:CAL:CONFIG?", "0 FORM INT", "0 TRAC:LIM 0,49999,1"}));
@@ -197,20 +190,15 @@ TEST_F(LateSimTest, ALateRunStateReplyIsNotTakenForTheNextAnswer) {
 // A clock reply that comes late is dropped before the next query: the link check and the mode
 // query that follow read their own answers.
 TEST_F(LateSimTest, ALateClockReplyIsDroppedBeforeTheNextQuery) {
-    auto sim = std::make_unique<vk::testing::InstrumentSim>(
-        Lines{"--tcp", "--idn", "2587619,V1.00,SIM", "--late", "SYST:TIME?=2.2"});
-    ASSERT_TRUE(sim->ready()) << sim->errors();
-    rm_->setPassThrough(true);
-    auto& g = instrumentGlobals();
-    g.IdRessource = kInterfaceEthernet;
-    g.ressource[kInterfaceEthernet] = "TCPIP0::127.0.0.1::" + std::to_string(sim->port()) + "::SOCKET";
+    auto sim = connect("2587619,V1.00,SIM", {"--late", "SYST:TIME?=2.2"});
     ASSERT_EQ(OpenDev(), 0) << sim->errors();
     EXPECT_FALSE(called("confirmClockSync"));
     std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the late reply is in by now
     ASSERT_EQ(OpenDev(), 0);
-    g.session->write("\rDEV:MOD?\r");
+    auto& session = *instrumentGlobals().session;
+    session.write("\rDEV:MOD?\r");
     std::string mode;
-    g.session->read(mode, 20);
+    session.read(mode, 20);
     EXPECT_EQ(mode.substr(0, 4), "SCOP");
 }
 
