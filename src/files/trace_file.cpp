@@ -41,6 +41,19 @@ TraceFileOutcome olderFamily(DecoderChoice choice, std::span<const std::uint8_t>
 }
 } // namespace
 
+std::size_t traceFileByteLimit(const DecoderChoice& choice) {
+    switch (choice.decoder) {
+    case TraceDecoder::CurrentFamily:
+    case TraceDecoder::TextTrace:
+        return kMaxTraceFileBytes;
+    case TraceDecoder::KT7833:
+    case TraceDecoder::KT6333:
+    case TraceDecoder::KT5833:
+        return kOlderFamilyReadBytes;
+    }
+    return kMaxTraceFileBytes;
+}
+
 std::optional<int> missingTraceFileError(const fs::path& path, bool userFlag, int& memoChannel) {
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) return std::nullopt;
@@ -81,7 +94,7 @@ TraceFileOutcome decodeTraceFile(const fs::path& path, const TraceDecodeHooks& h
     auto header = readUpTo(in, kTraceHeaderBytes);
     const auto choice = chooseDecoder(header, size);
     if (choice.decoder == TraceDecoder::TextTrace) {
-        // Text traces are read line by line, whatever their length.
+        // Text traces are read line by line, no further than the lines they use.
         memoChannel = 0;
         in.clear();
         in.seekg(0);

@@ -19,6 +19,11 @@ namespace vk::files {
 inline constexpr std::size_t kMaxTraceFileBytes = kMultiHeaderBytes + 4 * kMultiRecordBytes;
 inline constexpr std::size_t kOlderFamilyReadBytes = 805000;
 
+// The most bytes of a file that its decoder reads (the backing copy of a trace holds no more):
+// kMaxTraceFileBytes for the current family, kOlderFamilyReadBytes for the older families. Bytes
+// past it are ignored. A text trace is read by lines and gets no backing copy.
+std::size_t traceFileByteLimit(const DecoderChoice& choice);
+
 struct TraceDecodeHooks {
     ChannelChooser chooseChannel; // channel-choice dialog of multi-channel files
     ColumnChooser chooseColumn;   // column-choice dialog of text traces

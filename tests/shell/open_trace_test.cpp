@@ -1,12 +1,13 @@
 // Opening trace files into graph windows: window and slot choice, plot, descriptor, backing file,
 // position marker, recent files, and what a file that cannot be opened leaves behind.
 #include "files/fixtures.h"
+#include "files/trace_file.h"
+#include "shell/opener/trace_opener.h"
 #include "files/trace_placement.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
 #include "shell/graph_windows/file_commands.h"
-#include "shell/opener/trace_opener.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <cmath>
@@ -214,6 +215,25 @@ TEST_F(OpenTrace, OlderFamilyTraceOpens) {
     EXPECT_DOUBLE_EQ(t.descriptor.secondsPerDivision, kSampleIndexAxis);
     EXPECT_EQ(slurp(shell::backingFilePath(0, 0)), file);
     EXPECT_EQ(st().nom[0], "__1 " + path.string());
+}
+
+// A valid file followed by more bytes than any trace file holds: the trace opens from the bytes
+// its format allows, and the backing copy stops there too (the file is sparse: nothing large is
+// written to disk).
+TEST_F(OpenTrace, SurplusPastTheLongestTraceFileIsNeitherReadNorCopied) {
+    ASSERT_TRUE(started_);
+    Header good;
+    const fs::path path = write("long.trc", multiFile("run.trc", 0b0001, {channelRecord(good, {})}));
+    const std::uintmax_t huge = kMaxTraceFileBytes + (1u << 20);
+    fs::resize_file(path, huge);
+    OuvertureFichier(path, 1);
+    EXPECT_TRUE(errors_.empty());
+    ASSERT_TRUE(st().waveInfo.at(0, 0).inUse());
+    const fs::path backing = shell::backingFilePath(0, 0);
+    ASSERT_TRUE(fs::exists(backing));
+    EXPECT_EQ(fs::file_size(backing), kMaxTraceFileBytes);
+    EXPECT_EQ(slurp(backing), slurp(path).substr(0, kMaxTraceFileBytes));
+    EXPECT_EQ(traceFileByteLimit(DecoderChoice{TraceDecoder::KT5833}), kOlderFamilyReadBytes);
 }
 
 TEST_F(OpenTrace, BackingFileThatCannotBeWrittenRefusesTheTrace) {

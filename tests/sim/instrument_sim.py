@@ -26,6 +26,10 @@ Faults:
                       and "SYST:ERR?" reports N
   --block-fault F     the first block reply only: "oversize:L" sends L filler bytes instead,
                       "truncate" stops halfway through the data, "silence:N" stops after N bytes
+
+--idn-later TEXT answers every "*IDN?" after the first with TEXT (a liveness reply that differs);
+--late COMMAND=SECONDS (repeatable) answers COMMAND that late, hearing nothing meanwhile, as a
+busy instrument does.
 """
 import argparse
 import datetime
@@ -36,6 +40,7 @@ import select
 import socket
 import sys
 import termios
+import time
 import tty
 
 import older_families
@@ -56,6 +61,11 @@ class Instrument:
         self.run_state = args.run_state
         self.buffer = b""
         self.log = open(args.log, "a", buffering=1) if args.log else None
+        self.identified = False
+        self.late = {}
+        for item in args.late:
+            command, _, seconds = item.rpartition("=")
+            self.late[command] = float(seconds)
         older = args.family == "older"
         self.line_end = args.line_end or ("lf" if older else "cr")
         self.reply_end = unescape(args.reply_end) if args.reply_end is not None else (
@@ -160,7 +170,10 @@ class Instrument:
             if not line:
                 continue
             self.note(baud, escape(line))
-            reply = self.answer(line.decode("latin-1"))
+            command = line.decode("latin-1")
+            reply = self.answer(command)
+            if reply is not None and command in self.late:
+                time.sleep(self.late[command])
             if reply is not None:
                 send(reply if isinstance(reply, bytes) else reply.encode("latin-1") + self.reply_end)
 
@@ -170,7 +183,9 @@ class Instrument:
     def answer(self, command):
         a = self.args
         if command == "*IDN?":
-            return a.idn
+            later = self.identified and a.idn_later is not None
+            self.identified = True
+            return a.idn_later if later else a.idn
         if a.family == "older":
             return None
         if command == "DEV:MOD?":
@@ -332,6 +347,8 @@ def main():
     p.add_argument("--fault", choices=("none", "wrong-length", "bad-checksum", "silence"), default="none")
     p.add_argument("--points", type=int, default=500)
     p.add_argument("--learn-length", type=int, default=57)
+    p.add_argument("--idn-later")
+    p.add_argument("--late", action="append", default=[])
     p.add_argument("--line-end", choices=("cr", "lf", "any"))
     p.add_argument("--reply-end")
     p.add_argument("--run-state", type=int, default=0)

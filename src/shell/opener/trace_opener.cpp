@@ -119,7 +119,7 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
     if (hasBackingFile(out.choice)) {
         // Saving, grouping and copying the trace work from its backing file: without one the
         // trace is not shown.
-        if (!writeBackingFile(path, w, t)) {
+        if (!writeBackingFile(path, w, t, traceFileByteLimit(out.choice))) {
             wait.release();
             shell::PopupErreur(kWriteError);
             return;
