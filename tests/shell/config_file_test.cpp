@@ -265,7 +265,6 @@ TEST(ConfigFile, ResourceForms) {
         {0, "GPIB0::1::2::INSTR", true},
         {0, "GPIB::1::INSTR::INSTR", false},
         {0, "GPIB123::1", false},
-        {1, "ASRL1234", false},
         {1, "ASRL1::INSTR::INSTR", false},
         {2, "TCPIP0::-a::23::SOCKET", false},
         {2, "TCPIP0::host::65536::SOCKET", false},

@@ -87,7 +87,7 @@ void OuverturePersistance(const fs::path& path, int userFlag) {
         CreationRefCurs();
     }
     ui::setDimmed(W.panel, sh.GRAPH_SCROLL, true);
-    if (!files::writeBackingFile(path, w, t)) {
+    if (!files::writeBackingFile(path, w, t, files::kPersistenceReadBytes)) {
         wait.release();
         PopupErreur(kWriteError);
         return;

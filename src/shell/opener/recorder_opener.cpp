@@ -197,7 +197,7 @@ void OuvertureEnregistreur(const fs::path& path, int userFlag, int navigate) {
         if (kind == files::recorder_kind::Frames && start != 0)
             NavigFichier(panel, rw::ShowNavigation, ui::Event::Commit, 0, 0);
     }
-    if (!files::writeBackingFile(path, w, 0)) PopupErreur(kWriteError);
+    if (!files::writeBackingFile(path, w, 0, files::kRecMaxFileBytes)) PopupErreur(kWriteError);
 
     const std::int32_t blockLength = rec.times.empty() ? 0 : rec.times.front().blockLength;
     const files::RecorderLayout layout = files::recorderLayout(kind, blockLength);

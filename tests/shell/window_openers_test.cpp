@@ -3,7 +3,7 @@
 #include "files/group_file.h"
 #include "shell/opener/trace_opener.h"
 #include "files/recorder_file.h"
-#include "fixtures.h"
+#include "files/fixtures.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
