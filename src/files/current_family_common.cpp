@@ -47,20 +47,62 @@ void repairSamples(std::vector<double>& s) {
         if (s[k] < kInvalidBelow) s[k] = s[k - 1];
 }
 
-DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
-                           bytes::Order order) {
+namespace {
+// The sample loops: the block's bounds were checked once by the caller, the order is a constant
+// of each instance, and the loop body has no branch, so the words are read with plain loads.
+template <bytes::Order order>
+void decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
+    // The no-sample marker gives 0 on slow time bases; otherwise it decodes like any other word.
+    const double marker = decodeWord32(kNoSample, secondsPerDivision);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint32_t word = bytes::loadU32(words + 4 * i, order);
+        const double value = decode20(word);
+        out[i] = word == kNoSample ? marker : value;
+    }
+}
+
+template <bytes::Order order> void decodeBlock16(const std::uint8_t* words, std::span<double> out) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = decode12(bytes::loadU16(words + 2 * i, order));
+}
+
+// The descriptor, then the samples from the checked block of pointCount words of wordBytes each.
+template <typename DecodeBlock>
+DecodeResult decodeWords(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                         std::size_t wordBytes, DecodeBlock decodeBlock) {
     DecodeResult result;
     auto& d = result.trace.descriptor;
     if (!fillDescriptor(fields, d)) return DecodeResult::failure(err::InvalidFormat);
-    if (at > data.size() || (data.size() - at) / 4 < fields.pointCount)
-        return DecodeResult::failure(err::InvalidFormat);
-    const bytes::ByteReader r(data);
+    const auto block = bytes::ByteReader(data).bytesAt(at, fields.pointCount * wordBytes);
+    if (!block) return DecodeResult::failure(err::InvalidFormat);
     DoubleSamples samples(fields.pointCount);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = decodeWord32(*r.u32At(at + i * 4, order), d.secondsPerDivision);
+    decodeBlock(block->data(), std::span<double>(samples), d.secondsPerDivision);
     repairSamples(samples);
     result.trace.samples = std::move(samples);
     return result;
+}
+} // namespace
+
+DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order) {
+    return decodeWords(fields, data, at, 4,
+                       [order](const std::uint8_t* words, std::span<double> out, double spd) {
+                           if (order == bytes::Order::Big)
+                               decodeBlock32<bytes::Order::Big>(words, out, spd);
+                           else
+                               decodeBlock32<bytes::Order::Little>(words, out, spd);
+                       });
+}
+
+DecodeResult decodeWords16(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order) {
+    return decodeWords(fields, data, at, 2,
+                       [order](const std::uint8_t* words, std::span<double> out, double) {
+                           if (order == bytes::Order::Big)
+                               decodeBlock16<bytes::Order::Big>(words, out);
+                           else
+                               decodeBlock16<bytes::Order::Little>(words, out);
+                       });
 }
 
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars) {
