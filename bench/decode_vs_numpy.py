@@ -5,6 +5,7 @@ Writes a one-channel MultiChannelTraceFile (the same file bench_files_decode bui
 times numpy decoding and repairing its samples, runs the C++ benchmark BM_DecodeMultiChannelRecord
 on that file (VKDORAN_BENCH_TRACE), and prints both times and the ratio. numpy's samples are first
 checked against the plain-Python reading of the layout in tests/files/current_family_oracle.py.
+Both are timed in CPU time (the best of seven runs), which a busy machine disturbs least.
 
 Usage: decode_vs_numpy.py [--bench PATH] [--goal RATIO]
   PATH defaults to build-release/bench_files_decode, else build/bench_files_decode.
@@ -16,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import timeit
 from pathlib import Path
 
@@ -67,7 +69,7 @@ def decode_numpy(data):
 
 def time_numpy(data, repeat=7):
     calls = 200
-    best = min(timeit.repeat(lambda: decode_numpy(data), number=calls, repeat=repeat))
+    best = min(timeit.repeat(lambda: decode_numpy(data), number=calls, repeat=repeat, timer=time.process_time))
     return best / calls
 
 
@@ -80,7 +82,7 @@ def time_cpp(bench, path, repeat=7):
     if not runs or any(b.get("error_occurred") for b in runs):
         sys.exit("the C++ benchmark did not decode the file")
     scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-    return min(b["real_time"] * scale[b["time_unit"]] for b in runs)
+    return min(b["cpu_time"] * scale[b["time_unit"]] for b in runs)
 
 
 def main():
@@ -107,7 +109,7 @@ def main():
         cpp = time_cpp(bench, path)
     py = time_numpy(data)
     ratio = py / cpp
-    print(f"{POINTS}-point multi-channel trace, decode and repair (best of 7)")
+    print(f"{POINTS}-point multi-channel trace, decode and repair (CPU time, best of 7)")
     print(f"  numpy {np.__version__:>8}: {py * 1e3:8.3f} ms")
     print(f"  vkdoran ({bench.parent.name}): {cpp * 1e3:8.3f} ms")
     print(f"  ratio: {ratio:.1f}x faster than numpy (goal {args.goal:g}x: {'met' if ratio >= args.goal else 'NOT met'})")

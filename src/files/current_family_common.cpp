@@ -11,7 +11,8 @@ namespace vk::files::current {
 
 namespace {
 constexpr double kInvalidBelow = -128;
-}
+constexpr std::size_t kChunkSamples = 2048;
+} // namespace
 
 bool fillDescriptor(const ScaleFields& f, TraceDescriptor& d) {
     const auto t = timeBase(f.timeBaseIndex, f.variant);
@@ -37,14 +38,34 @@ bool fillDescriptor(const ScaleFields& f, TraceDescriptor& d) {
     return true;
 }
 
+namespace {
+// Step 8 over a run of samples: an invalid sample takes the value before it, `previous` for the
+// first of the run. Returns the run's last repaired value. That value stays in a register:
+// invalid samples are rare, so the loop is a well-predicted compare that stores only where it
+// repairs.
+double repairRun(std::span<double> s, double previous) {
+    for (double& v : s) {
+        if (v < kInvalidBelow)
+            v = previous;
+        else
+            previous = v;
+    }
+    return previous;
+}
+
+// Step 7 after step 8: an invalid first sample has been copied into the samples after it up to
+// the first valid one; all of them take that valid value (none when there is no valid sample).
+void repairFirstSample(std::span<double> s) {
+    if (s.empty() || !(s[0] < kInvalidBelow)) return;
+    const auto valid = std::find_if(s.begin() + 1, s.end(), [](double v) { return v >= kInvalidBelow; });
+    if (valid != s.end()) std::fill(s.begin(), valid, *valid);
+}
+} // namespace
+
 void repairSamples(std::vector<double>& s) {
     if (s.empty()) return;
-    if (s[0] < kInvalidBelow) {
-        auto valid = std::find_if(s.begin() + 1, s.end(), [](double v) { return v >= kInvalidBelow; });
-        if (valid != s.end()) s[0] = *valid;
-    }
-    for (std::size_t k = 1; k < s.size(); ++k)
-        if (s[k] < kInvalidBelow) s[k] = s[k - 1];
+    repairRun(std::span<double>(s).subspan(1), s[0]);
+    repairFirstSample(s);
 }
 
 namespace {
@@ -76,8 +97,15 @@ DecodeResult decodeWords(const ScaleFields& fields, std::span<const std::uint8_t
     const auto block = bytes::ByteReader(data).bytesAt(at, fields.pointCount * wordBytes);
     if (!block) return DecodeResult::failure(err::InvalidFormat);
     DoubleSamples samples(fields.pointCount);
-    decodeBlock(block->data(), std::span<double>(samples), d.secondsPerDivision);
-    repairSamples(samples);
+    // Decoded and repaired a chunk at a time, while the chunk is in the first-level cache.
+    const std::span<double> all(samples);
+    double previous = 0;
+    for (std::size_t first = 0; first < all.size(); first += kChunkSamples) {
+        const auto chunk = all.subspan(first, std::min(kChunkSamples, all.size() - first));
+        decodeBlock(block->data() + first * wordBytes, chunk, d.secondsPerDivision);
+        previous = first == 0 ? repairRun(chunk.subspan(1), chunk[0]) : repairRun(chunk, previous);
+    }
+    repairFirstSample(all);
     result.trace.samples = std::move(samples);
     return result;
 }
