@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const std::uint8_t> header(data + 8, size - 8);
     const auto choice = vk::files::chooseDecoder(header, fileSize);
     (void)vk::files::zoomPreset(choice.kind);
-    // The size alone must give the same choice as the real size when it is the real one.
+    // And with the size the bytes really have.
     (void)vk::files::chooseDecoder(header, header.size());
     return 0;
 }
