@@ -2,7 +2,6 @@
 // and the marker, on a running main window (offscreen). Each round clears the slot again.
 #include "../tests/files/fixtures.h"
 #include "files/files_state.h"
-#include "files/open/trace_opener.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/scripted_prompter.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/startup.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 

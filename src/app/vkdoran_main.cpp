@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include "analysis/analysis_install.h"
+#include "control/control_install.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/prompter.h"
 #include "shell/main_window/shell_services.h"
@@ -7,6 +9,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The upper libraries put their entries into the shell's hook tables.
+    vk::control::installControl();
+    vk::analysis::installAnalysis();
     vk::paths::WorkFolderGuard workFolder;
     vk::paths::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     // Unattended runs answer every pop-up with its default; the first-start language question

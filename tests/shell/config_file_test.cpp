@@ -257,6 +257,16 @@ TEST(ConfigFile, ResourceForms) {
         {3, "USB/../../x", false},
         {3, "", false},
         {4, "USB", false},
+        {0, "GPIB0::1::2::INSTR", true},
+        {0, "GPIB::1::INSTR::INSTR", false},
+        {0, "GPIB123::1", false},
+        {1, "ASRL1234", false},
+        {1, "ASRL1::INSTR::INSTR", false},
+        {2, "TCPIP0::-a::23::SOCKET", false},
+        {2, "TCPIP0::host::65536::SOCKET", false},
+        {2, "TCPIP0::host::23", false},
+        {3, "USB0::", false},
+        {3, "USB0::a::", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(isValidResource(c.iface, c.text), c.ok) << c.iface << " " << c.text;

@@ -1,11 +1,7 @@
-// Test entry: a QApplication on the offscreen platform, then every GoogleTest test.
-#include <QApplication>
-#include <cstdlib>
-#include <gtest/gtest.h>
+// Test entry of the suites of one library: the library as it stands, every upper-layer hook at
+// its neutral default.
+#include "support/test_run.h"
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return vk::test::runAllTests(argc, argv);
 }

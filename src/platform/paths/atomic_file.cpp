@@ -79,7 +79,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    // Built by appending: GCC 12 misreads `"." + std::string` at -O3 as an overlapping copy.
+    std::string hidden(1, '.');
+    hidden += file.filename().string();
+    hidden += ".XXXXXX";
+    const std::string pattern = (folder / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Fd fd(::mkostemp(name.data(), O_CLOEXEC));

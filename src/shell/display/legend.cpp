@@ -98,13 +98,14 @@ std::string legendLine(int kind, int slot, const files::TraceDescriptor& t, int 
             line = slot == xySource ? "X" : "Y";
         else
             line = text::fmtInt(slot + 1);
-        line += ": " + scale;
+        line += ": ";
+        line += scale;
         if (t.kindFlag == files::kind_flag::Doubles) {
             line += couplingSymbol(t.coupling);
             if (t.coupling == kCouplingGround)
                 line += "   ";
             else
-                line += " " + std::string(bandwidthSymbol(t.bandwidthLimit));
+                (line += ' ') += bandwidthSymbol(t.bandwidthLimit);
         }
         line += "    " + time;
     }

@@ -6,6 +6,7 @@
 #include "shell/units/dates.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <optional>
 
 namespace vk::shell::display {
@@ -22,9 +23,9 @@ std::string dateText(std::uint32_t stamp, bool us, int decimals, long long fract
     const units::CalendarTime c = units::FormatDate01011970(stamp, us);
     std::string t;
     if (page) t = text::fmtInt(*page) + " - ";
-    t += us ? two(c.month) + "/" + two(c.day) : two(c.day) + "/" + two(c.month);
-    t += "/" + text::fmtInt(c.year) + " " + two(c.hour) + ":" + two(c.minute) + ":" + two(c.second) + "." +
-         text::fmtIntZeroPad(fraction, decimals);
+    t += fmt::format("{}/{}/{} {}:{}:{}.{}", two(us ? c.month : c.day), two(us ? c.day : c.month),
+                     text::fmtInt(c.year), two(c.hour), two(c.minute), two(c.second),
+                     text::fmtIntZeroPad(fraction, decimals));
     if (us) t += c.afternoon ? " PM" : " AM";
     return t;
 }

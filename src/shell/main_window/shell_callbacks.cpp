@@ -1,6 +1,5 @@
 #include "shell/main_window/shell_callbacks.h"
 
-#include "files/open/opener_services.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_session.h"
@@ -18,13 +17,14 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/opener/opener_services.h"
 #include "shell/options/ftp_server_glue.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "shell/options/gestion_options.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 
 #include <QDesktopServices>
 #include <QProcess>

@@ -15,7 +15,7 @@
 #include "shell/main_window/shortcuts.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 #include "shell/text/shell_texts.h"
 
 #include <algorithm>

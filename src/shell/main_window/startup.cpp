@@ -1,7 +1,6 @@
 #include "shell/main_window/startup.h"
 
 #include "files/files_state.h"
-#include "files/open/opener_services.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
@@ -19,6 +18,7 @@
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/shell_services.h"
+#include "shell/opener/opener_services.h"
 #include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"

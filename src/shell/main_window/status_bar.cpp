@@ -11,7 +11,7 @@
 #include "shell/main_window/status_text.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 #include "shell/text/shell_texts.h"
 
 #include <fmt/format.h>

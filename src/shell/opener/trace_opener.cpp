@@ -1,9 +1,6 @@
-#include "files/open/trace_opener.h"
+#include "shell/opener/trace_opener.h"
 
 #include "files/files_state.h"
-#include "files/open/choice_dialogs.h"
-#include "files/open/opener_services.h"
-#include "files/open/trace_window.h"
 #include "files/trace_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
@@ -12,10 +9,13 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/opener/choice_dialogs.h"
+#include "shell/opener/opener_services.h"
+#include "shell/opener/trace_window.h"
 #include "shell/options/options_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/stubs_pending.h"
+#include "shell/shell_hooks.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <optional>

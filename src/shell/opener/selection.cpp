@@ -1,8 +1,8 @@
 #include "files/file_type.h"
 #include "files/files_state.h"
-#include "files/open/opener_services.h"
-#include "files/open/trace_opener.h"
 #include "shell/errors/popup_erreur.h"
+#include "shell/opener/opener_services.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/options/options_hooks.h"
 
 #include <string_view>

@@ -1,7 +1,7 @@
 // Opening by type: which opener a file goes to, with userFlag 1, and the type noted for the Open
 // dialog.
-#include "files/open/trace_opener.h"
 #include "open_fixture.h"
+#include "shell/opener/trace_opener.h"
 
 namespace vk::files::test {
 namespace {

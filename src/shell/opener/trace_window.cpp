@@ -1,4 +1,4 @@
-#include "files/open/trace_window.h"
+#include "shell/opener/trace_window.h"
 
 #include "files/trace_placement.h"
 #include "platform/graph/graph_model.h"

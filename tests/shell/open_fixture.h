@@ -3,8 +3,6 @@
 // the source tree, in a private user folder, with a fake clock, a scripted prompter that declines
 // the connection, the error pop-ups recorded by number and the choice panels answered by a script.
 #include "files/files_state.h"
-#include "files/open/choice_dialogs.h"
-#include "files/open/opener_services.h"
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/scripted_prompter.h"
@@ -12,6 +10,8 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/startup.h"
+#include "shell/opener/choice_dialogs.h"
+#include "shell/opener/opener_services.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"

@@ -1,10 +1,10 @@
 // The choices asked while a trace file is decoded: the channel of a multi-channel file (unless
 // the file was just fetched for a channel) and the column of a text trace.
-#include "files/open/trace_opener.h"
-#include "fixtures.h"
+#include "files/fixtures.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/windows_files/backing_files.h"
 
 namespace vk::files::test {

@@ -1,4 +1,4 @@
-#include "files/open/opener_services.h"
+#include "shell/opener/opener_services.h"
 
 #include "platform/paths/paths.h"
 

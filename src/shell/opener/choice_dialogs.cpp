@@ -1,11 +1,11 @@
-#include "files/open/choice_dialogs.h"
+#include "shell/opener/choice_dialogs.h"
 
-#include "files/open/opener_services.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/panels.h"
+#include "shell/opener/opener_services.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 

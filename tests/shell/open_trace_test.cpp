@@ -1,12 +1,12 @@
 // Opening trace files into graph windows: window and slot choice, plot, descriptor, backing file,
 // position marker, recent files, and what a file that cannot be opened leaves behind.
-#include "files/open/trace_opener.h"
+#include "files/fixtures.h"
 #include "files/trace_placement.h"
-#include "fixtures.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
 #include "shell/graph_windows/file_commands.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <cmath>

@@ -1,0 +1,36 @@
+#include "shell/shell_hooks.h"
+
+namespace vk::shell {
+
+ShellHooks defaultShellHooks() {
+    ShellHooks h;
+    h.gestionEdition = [](int, int, void*, int) {};
+    h.gestionAide = [](int, int, void*, int) {};
+    h.darvolinFileTransfer = [](link::Session&, const std::filesystem::path&) { return -1; };
+    h.fermetureExcel = [] {};
+    return h;
+}
+
+ShellHooks& shellHooks() {
+    static ShellHooks hooks = defaultShellHooks();
+    return hooks;
+}
+
+void GestionEdition(int menuBar, int item, void* callbackData, int panel) {
+    if (const auto& f = shellHooks().gestionEdition) f(menuBar, item, callbackData, panel);
+}
+
+void GestionAide(int menuBar, int item, void* callbackData, int panel) {
+    if (const auto& f = shellHooks().gestionAide) f(menuBar, item, callbackData, panel);
+}
+
+int DarvolinFileTransfer(link::Session& session, const std::filesystem::path& file) {
+    const auto& f = shellHooks().darvolinFileTransfer;
+    return f ? f(session, file) : -1;
+}
+
+void FermetureExcel() {
+    if (const auto& f = shellHooks().fermetureExcel) f();
+}
+
+} // namespace vk::shell
