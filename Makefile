@@ -11,9 +11,15 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	python3 python3-numpy python3-scipy python3-pil python3-openpyxl \
 	socat curl xvfb xauth xdotool fonts-dejavu-core locales
 
-.PHONY: install build test run clean
+# The fuzz build's compiler and libFuzzer (clang 14's runtime libraries).
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-install:
+.PHONY: install install-fuzz build test run clean fuzz
+
+install-fuzz: PACKAGES := $(PACKAGES) $(FUZZ_PACKAGES)
+install install-fuzz:
 	@missing=""; \
 	for p in $(PACKAGES); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
@@ -40,5 +46,12 @@ run: build
 		echo "No display: starting vkdoran under Xvfb"; xvfb-run -a ./$(BUILD)/vkdoran; \
 	fi
 
+# Every fuzz/*_fuzz.cpp built with clang, libFuzzer, ASan and UBSan, then run FUZZ_SECONDS each.
+fuzz: install-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DVKDORAN_FUZZ=ON -DVKDORAN_WERROR=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD)

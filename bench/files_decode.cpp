@@ -4,8 +4,10 @@
 #include "files/trace_file.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -19,9 +21,17 @@ std::vector<std::uint32_t> wordsOf(std::size_t n) {
     return w;
 }
 
+// The one-channel multi-channel file; bench/decode_vs_numpy.py passes the file it times numpy on
+// in VKDORAN_BENCH_TRACE so that both read the same bytes.
 const test::Bytes& multiFile() {
-    static const auto file =
-        test::multiFile("/tmp/________.trc", 0b0001, {test::channelRecord(test::Header{}, wordsOf(100000))});
+    static const auto file = []() -> test::Bytes {
+        if (const char* path = std::getenv("VKDORAN_BENCH_TRACE")) {
+            std::ifstream in(path, std::ios::binary);
+            return test::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return test::multiFile("/tmp/________.trc", 0b0001,
+                               {test::channelRecord(test::Header{}, wordsOf(100000))});
+    }();
     return file;
 }
 
@@ -40,6 +50,7 @@ void BM_DecodeMultiChannelRecord(benchmark::State& state) {
     for (auto _ : state) {
         int memo = 0;
         auto r = decodeCurrentFamily(file, current_kind::MultiChannel, memo, {});
+        if (!r.ok()) state.SkipWithError("the file does not decode");
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations() * 100000);

@@ -1,4 +1,5 @@
-// The definite-length block reader over any reply, into a small buffer.
+// A definite-length block ("#", n, n digits of length, data, two trailing bytes) as an instrument
+// sends it, read into a buffer whose size comes from the input's first two bytes.
 #include "instrument/binary_block.h"
 #include "platform/link/fake_session.h"
 
@@ -9,16 +10,23 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto device = std::make_shared<vk::link::FakeDevice>();
-    // The first byte splits the reply in two messages, as two network receives would.
-    const std::size_t cut = size > 0 ? data[0] % (size + 1) : 0;
-    const std::string reply(reinterpret_cast<const char*>(data), size);
-    if (cut > 0) device->queue(reply.substr(0, cut));
-    if (cut < size) device->queue(reply.substr(cut));
-    const auto session = vk::link::makeFakeSession(device);
-    std::vector<std::uint8_t> buffer(3000);
+    if (size < 3) return 0;
+    const std::size_t room = (static_cast<std::size_t>(data[0]) << 8 | data[1]) % 4096;
+    const bool split = data[2] & 1; // the reply in two messages
+    const std::string reply(reinterpret_cast<const char*>(data + 3), size - 3);
+
+    auto device = std::make_shared<vk::link::FakeDevice>(data[2] & 2 ? vk::link::InterfaceType::Serial
+                                                                     : vk::link::InterfaceType::Tcpip);
+    if (split && reply.size() > 1) {
+        device->queue(reply.substr(0, reply.size() / 2));
+        device->queue(reply.substr(reply.size() / 2));
+    } else {
+        device->queue(reply);
+    }
+    auto session = vk::link::makeFakeSession(device);
+    std::vector<std::uint8_t> buffer(room);
     std::size_t count = 0;
-    vk::instrument::dvDRL9676_Read_Binary_Data(*session, buffer, count);
-    vk::instrument::dvDRL9676_Read_Binary_Data(*session, buffer, count);
+    (void)vk::instrument::dvDRL9676_Read_Binary_Data(*session, buffer, count);
+    if (count > room) __builtin_trap();
     return 0;
 }

@@ -11,7 +11,8 @@ namespace vk::files::current {
 
 namespace {
 constexpr double kInvalidBelow = -128;
-}
+constexpr std::size_t kChunkSamples = 2048;
+} // namespace
 
 bool fillDescriptor(const ScaleFields& f, TraceDescriptor& d) {
     const auto t = timeBase(f.timeBaseIndex, f.variant);
@@ -37,30 +38,99 @@ bool fillDescriptor(const ScaleFields& f, TraceDescriptor& d) {
     return true;
 }
 
-void repairSamples(std::vector<double>& s) {
-    if (s.empty()) return;
-    if (s[0] < kInvalidBelow) {
-        auto valid = std::find_if(s.begin() + 1, s.end(), [](double v) { return v >= kInvalidBelow; });
-        if (valid != s.end()) s[0] = *valid;
+namespace {
+// Step 8 over a run of samples: an invalid sample takes the value before it, `previous` for the
+// first of the run. Returns the run's last repaired value. That value stays in a register:
+// invalid samples are rare, so the loop is a well-predicted compare that stores only where it
+// repairs.
+double repairRun(std::span<double> s, double previous) {
+    for (double& v : s) {
+        if (v < kInvalidBelow)
+            v = previous;
+        else
+            previous = v;
     }
-    for (std::size_t k = 1; k < s.size(); ++k)
-        if (s[k] < kInvalidBelow) s[k] = s[k - 1];
+    return previous;
 }
 
-DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
-                           bytes::Order order) {
+// Step 7 after step 8: an invalid first sample has been copied into the samples after it up to
+// the first valid one; all of them take that valid value (none when there is no valid sample).
+void repairFirstSample(std::span<double> s) {
+    if (s.empty() || !(s[0] < kInvalidBelow)) return;
+    const auto valid = std::find_if(s.begin() + 1, s.end(), [](double v) { return v >= kInvalidBelow; });
+    if (valid != s.end()) std::fill(s.begin(), valid, *valid);
+}
+} // namespace
+
+void repairSamples(std::vector<double>& s) {
+    if (s.empty()) return;
+    repairRun(std::span<double>(s).subspan(1), s[0]);
+    repairFirstSample(s);
+}
+
+namespace {
+// The sample loops: the block's bounds were checked once by the caller, the order is a constant
+// of each instance, and the loop body has no branch, so the words are read with plain loads.
+template <bytes::Order order>
+void decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
+    // The no-sample marker gives 0 on slow time bases; otherwise it decodes like any other word.
+    const double marker = decodeWord32(kNoSample, secondsPerDivision);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint32_t word = bytes::loadU32(words + 4 * i, order);
+        const double value = decode20(word);
+        out[i] = word == kNoSample ? marker : value;
+    }
+}
+
+template <bytes::Order order> void decodeBlock16(const std::uint8_t* words, std::span<double> out) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = decode12(bytes::loadU16(words + 2 * i, order));
+}
+
+// The descriptor, then the samples from the checked block of pointCount words of wordBytes each.
+template <typename DecodeBlock>
+DecodeResult decodeWords(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                         std::size_t wordBytes, DecodeBlock decodeBlock) {
     DecodeResult result;
     auto& d = result.trace.descriptor;
     if (!fillDescriptor(fields, d)) return DecodeResult::failure(err::InvalidFormat);
-    if (at > data.size() || (data.size() - at) / 4 < fields.pointCount)
-        return DecodeResult::failure(err::InvalidFormat);
-    const bytes::ByteReader r(data);
+    const auto block = bytes::ByteReader(data).bytesAt(at, fields.pointCount * wordBytes);
+    if (!block) return DecodeResult::failure(err::InvalidFormat);
     DoubleSamples samples(fields.pointCount);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = decodeWord32(*r.u32At(at + i * 4, order), d.secondsPerDivision);
-    repairSamples(samples);
+    // Decoded and repaired a chunk at a time, while the chunk is in the first-level cache.
+    const std::span<double> all(samples);
+    double previous = 0;
+    for (std::size_t first = 0; first < all.size(); first += kChunkSamples) {
+        const auto chunk = all.subspan(first, std::min(kChunkSamples, all.size() - first));
+        decodeBlock(block->data() + first * wordBytes, chunk, d.secondsPerDivision);
+        previous = first == 0 ? repairRun(chunk.subspan(1), chunk[0]) : repairRun(chunk, previous);
+    }
+    repairFirstSample(all);
     result.trace.samples = std::move(samples);
     return result;
+}
+} // namespace
+
+DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order) {
+    return decodeWords(fields, data, at, 4,
+                       [order](const std::uint8_t* words, std::span<double> out, double spd) {
+                           if (order == bytes::Order::Big)
+                               decodeBlock32<bytes::Order::Big>(words, out, spd);
+                           else
+                               decodeBlock32<bytes::Order::Little>(words, out, spd);
+                       });
+}
+
+DecodeResult decodeWords16(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order) {
+    return decodeWords(fields, data, at, 2,
+                       [order](const std::uint8_t* words, std::span<double> out, double) {
+                           if (order == bytes::Order::Big)
+                               decodeBlock16<bytes::Order::Big>(words, out);
+                           else
+                               decodeBlock16<bytes::Order::Little>(words, out);
+                       });
 }
 
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars) {

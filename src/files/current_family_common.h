@@ -46,6 +46,9 @@ void repairSamples(std::vector<double>& samples);
 // or the words run past the end.
 DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
                            bytes::Order order);
+// The same with pointCount 16-bit words of 12-bit codes.
+DecodeResult decodeWords16(const ScaleFields& fields, std::span<const std::uint8_t> data, std::size_t at,
+                           bytes::Order order);
 
 // A zero-terminated Windows-1252 text field of the file, cut to maxChars characters, in UTF-8.
 std::string fieldText(std::span<const std::uint8_t> field, std::size_t maxChars);

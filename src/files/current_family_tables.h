@@ -45,12 +45,13 @@ std::optional<double> range(int index);
 inline constexpr std::uint32_t kNoSample = 0x80000000u;
 
 // 20-bit code of a 32-bit word, in raw units (-400 to +400).
+// The subtraction is done on integers (exact, as in double) so that loops over words vectorise.
 inline double decode20(std::uint32_t word) {
-    return (static_cast<double>(word & 0xFFFFFu) - 0x80000) / 1310.72;
+    return static_cast<double>(static_cast<std::int32_t>(word & 0xFFFFFu) - 0x80000) / 1310.72;
 }
 // 12-bit code of a 16-bit word, in raw units; the upper four bits are ignored.
 inline double decode12(std::uint16_t word) {
-    return (static_cast<double>(word & 0xFFFu) - 2048) / 2.56;
+    return static_cast<double>(static_cast<std::int32_t>(word & 0xFFFu) - 2048) / 2.56;
 }
 
 } // namespace vk::files::current

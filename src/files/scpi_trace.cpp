@@ -29,16 +29,7 @@ DecodeResult dvDRL9676_TransformData(std::span<const std::uint8_t> file) {
     f.pointCount = (file.size() - kScpiHeaderBytes) / wordBytes;
 
     if (!words16) return current::decodeWords32(f, file, kScpiHeaderBytes, Order::Big);
-
-    DecodeResult result;
-    if (!current::fillDescriptor(f, result.trace.descriptor))
-        return DecodeResult::failure(err::InvalidFormat);
-    DoubleSamples samples(f.pointCount);
-    for (std::size_t i = 0; i < f.pointCount; ++i)
-        samples[i] = current::decode12(*r.u16At(kScpiHeaderBytes + i * 2, Order::Big));
-    current::repairSamples(samples);
-    result.trace.samples = std::move(samples);
-    return result;
+    return current::decodeWords16(f, file, kScpiHeaderBytes, Order::Big);
 }
 
 } // namespace vk::files

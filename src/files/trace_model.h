@@ -100,7 +100,8 @@ public:
 
 private:
     static std::size_t checkedWindow(int window);
-    std::array<WindowTraces, kWindowCount> windows_{};
+    // Every member of a Trace has its initialiser, so no "{}" here (clang 14 crashes on one).
+    std::array<WindowTraces, kWindowCount> windows_;
 };
 
 } // namespace vk::files

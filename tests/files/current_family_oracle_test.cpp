@@ -73,7 +73,7 @@ TEST(CurrentFamilyOracle, DecodersMatchThePythonOracle) {
         ASSERT_EQ(s.size(), expected.size());
         std::size_t mismatches = 0;
         for (std::size_t i = 0; i < s.size(); ++i)
-            if (std::abs(s[i] - expected[i]) > 1e-9 && mismatches++ < 5)
+            if (s[i] != expected[i] && mismatches++ < 5) // the same arithmetic: equal to the bit
                 ADD_FAILURE() << "sample " << i << ": " << s[i] << " expected " << expected[i];
         EXPECT_EQ(mismatches, 0u);
     }

@@ -142,6 +142,30 @@ TEST(ScpiTraceFile, MarkersAndInvalidSamples) {
     EXPECT_DOUBLE_EQ(doubles(r)[2499], -400);
 }
 
+TEST(ScpiTraceFile, RepairRunsAcrossLongStretchesOfInvalidSamples) {
+    // The first valid sample lies far into the file; runs of invalid samples span thousands of
+    // words, in both word sizes.
+    Header fast;
+    fast.timeBase = 22;
+    std::vector<std::uint32_t> w(50000, kBottom);
+    w[4999] = kPlus25;
+    w[7000] = kMinus50;
+    auto r = dvDRL9676_TransformData(test::scpiFile(fast, w));
+    ASSERT_TRUE(r.ok());
+    for (std::size_t i : {0u, 1u, 2047u, 2048u, 4998u, 4999u, 6999u})
+        EXPECT_EQ(doubles(r)[i], 25) << i;
+    for (std::size_t i : {7000u, 7001u, 49999u})
+        EXPECT_EQ(doubles(r)[i], -50) << i;
+
+    // 12-bit codes: 0x0000 is -800 (invalid), 0x0840 is +25.
+    std::vector<std::uint16_t> w16(6000, 0x0000);
+    w16[5000] = 0x0840;
+    r = dvDRL9676_TransformData(test::scpiFile12(fast, w16, 0x0000));
+    ASSERT_TRUE(r.ok());
+    for (std::size_t i : {0u, 4095u, 4096u, 5000u, 5001u, 49999u})
+        EXPECT_EQ(doubles(r)[i], 25) << i;
+}
+
 TEST(ScpiTraceFile, RefusesTruncatedAndCorruptedFiles) {
     Header h;
     const auto good = test::scpiFile(h, words(2500, {}));

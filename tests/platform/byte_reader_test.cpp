@@ -34,6 +34,20 @@ TEST(ByteReader, OutOfBoundsFailsCleanly) {
     EXPECT_EQ(r.i16At(1, Order::Little), static_cast<std::int16_t>(0xFDFE));
 }
 
+TEST(ByteReader, CheckedBlockThenWordLoads) {
+    const std::array<std::uint8_t, 7> d{0xAA, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+    const ByteReader r(d);
+    EXPECT_EQ(r.bytesAt(1, 7), std::nullopt);
+    EXPECT_EQ(r.bytesAt(static_cast<std::size_t>(-1), 2), std::nullopt); // offset overflow
+    EXPECT_EQ(r.bytesAt(7, 0)->size(), 0u);
+    const auto block = r.bytesAt(1, 6);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(vk::bytes::loadU32(block->data(), Order::Big), 0x01020304u);
+    EXPECT_EQ(vk::bytes::loadU32(block->data() + 2, Order::Little), 0x06050403u);
+    EXPECT_EQ(vk::bytes::loadU16(block->data() + 1, Order::Big), 0x0203);
+    EXPECT_EQ(vk::bytes::loadU16(block->data() + 1, Order::Little), 0x0302);
+}
+
 TEST(ByteReader, TextFieldStopsAtNulAndWriterPads) {
     ByteWriter w;
     w.text("AB", 4);

@@ -104,6 +104,12 @@ std::optional<std::string> ByteReader::text(std::size_t count) {
     return std::string(raw->begin(), end);
 }
 
+std::optional<std::span<const std::uint8_t>> ByteReader::bytesAt(std::size_t offset,
+                                                                 std::size_t count) const {
+    if (!fits(offset, count)) return std::nullopt;
+    return data_.subspan(offset, count);
+}
+
 std::optional<std::uint8_t> ByteReader::u8At(std::size_t offset) const {
     auto v = rawAt(offset, 1, Order::Big);
     if (!v) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Bounds-checked reading and writing of binary data in either byte order.
 // Every read that would run past the end fails without touching memory outside the buffer.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +50,9 @@ public:
     std::optional<float> f32At(std::size_t offset, Order order) const;
     std::optional<double> f64At(std::size_t offset, Order order) const;
     std::optional<std::uint8_t> u8At(std::size_t offset) const;
+    // count bytes at an absolute offset, checked once, for the word loads below; nullopt when
+    // fewer remain.
+    std::optional<std::span<const std::uint8_t>> bytesAt(std::size_t offset, std::size_t count) const;
 
 private:
     bool fits(std::size_t offset, std::size_t count) const {
@@ -61,6 +65,21 @@ private:
     std::size_t pos_ = 0;
     bool ok_ = true;
 };
+
+// Word loads for the inner loops of decoders: no bounds check, so p must point into a block whose
+// bounds were checked once (ByteReader::bytesAt). Inlined to a single load (and byte swap).
+inline std::uint16_t loadU16(const std::uint8_t* p, Order order) {
+    std::uint16_t v;
+    std::memcpy(&v, p, sizeof v);
+    if ((order == Order::Big) == (std::endian::native == std::endian::little)) v = __builtin_bswap16(v);
+    return v;
+}
+inline std::uint32_t loadU32(const std::uint8_t* p, Order order) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    if ((order == Order::Big) == (std::endian::native == std::endian::little)) v = __builtin_bswap32(v);
+    return v;
+}
 
 class ByteWriter {
 public:

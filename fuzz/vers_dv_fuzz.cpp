@@ -1,0 +1,22 @@
+// The first line of the firmware container vers.dv (ten versions, thirteen image sizes), and the
+// image file names built from the versions it gives.
+#include "loader/firmware_container.h"
+#include "loader/image_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    const auto header = vk::loader::parseContainerHeader(line);
+    if (!header) return 0;
+    for (int image = 0; image < vk::loader::kImageCount; ++image) {
+        const auto info = vk::loader::imageInfo(image);
+        if (!info) __builtin_trap();
+        const auto size = header->taille[static_cast<std::size_t>(image)];
+        if (size < 0) __builtin_trap();
+        (void)vk::loader::imageFileName(image, header->vers[static_cast<std::size_t>(info->versionIndex)]);
+    }
+    return 0;
+}
