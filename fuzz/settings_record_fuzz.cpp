@@ -1,6 +1,7 @@
 // Settings records of any size and content, read as a file and as every variant.
 #include "instrument/settings_record/settings_record.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                 Variant::Quillaven, Variant::Pavona, Variant::PavonaFile, Variant::Block};
     volatile long sink = 0;
     auto touch = [&](const SettingsRecord& r) {
+        // The factor is a float as the record holds it (NaN included): only its class is used here.
         sink = sink + r.mode().mode + r.channel(3).displayed + r.unit(3).size() + r.voltIndex(3) +
-               static_cast<long>(r.offsetFactor(2));
+               (std::isfinite(r.offsetFactor(2)) ? 1 : 0);
     };
     if (const auto r = SettingsRecord::fromFile(bytes)) touch(*r);
     for (const Variant v : variants)
