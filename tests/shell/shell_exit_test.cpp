@@ -6,6 +6,7 @@
 #include "shell/graph_windows/file_commands.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/sortir.h"
+#include "shell/options/options_tab.h"
 #include "shell/windows_files/backing_files.h"
 
 namespace vk::shell::test {
@@ -61,7 +62,7 @@ TEST_F(ExitTest, NoKeepsTheProgramRunningWithTheConfigurationAlreadyWritten) {
 }
 
 TEST_F(ExitTest, WithSavingOffOnlyTheFirstLineAndRecentFilesChange) {
-    ui::setValue(state().PanelTab[tab_page::Options], options_tab::SaveOnExit, 0);
+    ui::setValue(state().PanelTab[tab_page::Options], options::kTabSaveSwitch, 0);
     const std::vector<std::string> before = iniLines();
     state().color[0] = 0x123456;
     files::filesState().nom[0] = "__1 /data/new.trc";

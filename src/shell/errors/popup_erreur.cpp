@@ -1,5 +1,6 @@
 #include "shell/errors/popup_erreur.h"
 
+#include "platform/message_numbers.h"
 #include "shell/errors/error_messages.h"
 #include "shell/text/local_text.h"
 
@@ -43,7 +44,7 @@ ErrorChoice errorForCode(int n) {
     const auto status = static_cast<std::uint32_t>(n);
     for (const auto& [code, message] : statusMessages)
         if (code == status) return {message, false};
-    return {kTimeoutMessage, true};
+    return {msg::Timeout, true};
 }
 
 std::string errorTitle(int message, int langue) {

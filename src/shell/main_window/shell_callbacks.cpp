@@ -20,9 +20,10 @@
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 
 #include <memory>
 
@@ -77,7 +78,7 @@ void installInstrumentHooks() {
         if (const int control = panelHandle(panel_number::ControlPanel))
             ui::raisePanelEvent(control, Event::Close);
     };
-    h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[4]); };
+    h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[colour_entry::Trace5]); };
     h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
         instrument::instrumentGlobals().TabCol = palette;
     };

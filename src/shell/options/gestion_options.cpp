@@ -1,6 +1,7 @@
 #include "shell/options/gestion_options.h"
 
 #include "instrument/instrument_globals.h"
+#include "platform/message_numbers.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/registry.h"
@@ -19,7 +20,6 @@ namespace vk::shell::options {
 
 namespace {
 
-constexpr int kFtpServerMessage = 33; // the FTP server cannot be launched
 constexpr std::size_t kHostAddressMax = 50;
 
 } // namespace
@@ -70,7 +70,7 @@ void CmdOptionsFtpServer() {
     os.dirFTPServer = *folder;
     os.fTCPServer = registerServer(os.dirFTPServer);
     if (os.fTCPServer != 0) {
-        PopupErreur(kFtpServerMessage);
+        PopupErreur(msg::FtpServerNotLaunched);
         return;
     }
     const auto addresses = pcAddresses();
