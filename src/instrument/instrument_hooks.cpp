@@ -28,7 +28,7 @@ InstrumentHooks& instrumentHooks() {
     return hooks;
 }
 
-ScopedInstrumentHooks::ScopedInstrumentHooks(InstrumentHooks hooks) : previous_(instrumentHooks()) {
+InstrumentHooks withDefaultInstrumentHooks(InstrumentHooks hooks) {
     const InstrumentHooks d = defaultInstrumentHooks();
     auto fill = [](auto& member, const auto& fallback) {
         if (!member) member = fallback;
@@ -44,11 +44,7 @@ ScopedInstrumentHooks::ScopedInstrumentHooks(InstrumentHooks hooks) : previous_(
     fill(hooks.traceColour4, d.traceColour4);
     fill(hooks.storePersistencePalette, d.storePersistencePalette);
     fill(hooks.openDefaultRM, d.openDefaultRM);
-    instrumentHooks() = std::move(hooks);
-}
-
-ScopedInstrumentHooks::~ScopedInstrumentHooks() {
-    instrumentHooks() = std::move(previous_);
+    return hooks;
 }
 
 WaitCursorScope::WaitCursorScope() {

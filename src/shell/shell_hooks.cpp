@@ -8,6 +8,8 @@ ShellHooks defaultShellHooks() {
     h.gestionAide = [](int, int, void*, int) {};
     h.darvolinFileTransfer = [](link::Session&, const std::filesystem::path&) { return -1; };
     h.fermetureExcel = [] {};
+    h.resetControlState = [] {};
+    h.resetAnalysisState = [] {};
     return h;
 }
 

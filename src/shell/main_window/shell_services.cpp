@@ -5,9 +5,9 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/panels.h"
 #include "shell/options/gestion_options.h"
+#include "shell/shell_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 
 #include <QProcess>
 #include <QString>
@@ -77,17 +77,13 @@ ShellServices& shellServices() {
     return services;
 }
 
-ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(shellServices()) {
+ShellServices withDefaultShellServices(ShellServices services) {
     const ShellServices d = defaultShellServices();
     if (!services.chooseLanguage) services.chooseLanguage = d.chooseLanguage;
     if (!services.launcher.start) services.launcher.start = d.launcher.start;
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
     if (!services.options) services.options = d.options;
-    shellServices() = std::move(services);
-}
-
-ScopedShellServices::~ScopedShellServices() {
-    shellServices() = std::move(previous_);
+    return services;
 }
 
 } // namespace vk::shell
