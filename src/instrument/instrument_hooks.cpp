@@ -11,6 +11,7 @@ InstrumentHooks defaultInstrumentHooks() {
     h.afficheCom = [](int) {};
     h.setWaitCursor = [](bool) {};
     h.flash = [](std::unique_ptr<link::Session>& session) { return Flash(session); };
+    h.firmwareUpgrade = [](const FirmwareUpgrade&) {};
     h.confirmClockSync = [] { return false; };
     h.closeControlPanel = [] {};
     h.stopFtpServer = [] {};
@@ -38,6 +39,7 @@ InstrumentHooks withDefaultInstrumentHooks(InstrumentHooks hooks) {
     fill(hooks.afficheCom, d.afficheCom);
     fill(hooks.setWaitCursor, d.setWaitCursor);
     fill(hooks.flash, d.flash);
+    fill(hooks.firmwareUpgrade, d.firmwareUpgrade);
     fill(hooks.confirmClockSync, d.confirmClockSync);
     fill(hooks.closeControlPanel, d.closeControlPanel);
     fill(hooks.stopFtpServer, d.stopFtpServer);

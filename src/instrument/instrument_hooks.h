@@ -13,6 +13,8 @@
 
 namespace vk::instrument {
 
+struct FirmwareUpgrade;
+
 // The persistence palette (`TabCol`): entry i has data value i and this colour, 0xRRGGBB.
 using PersistencePalette = std::array<std::uint32_t, 252>;
 
@@ -28,6 +30,9 @@ struct InstrumentHooks {
     // `Flash`: the firmware check after identification; 0, or -9999 when it closed the session
     // to hand over to the loader.
     std::function<int(std::unique_ptr<link::Session>&)> flash;
+    // After `Flash` closed the session for an upgrade: tells the user and starts the loader or
+    // opens the download page.
+    std::function<void(const FirmwareUpgrade&)> firmwareUpgrade;
     // The clock question (title "Warning !", text `SynchroDateHeure`, Yes/No); true for Yes.
     std::function<bool()> confirmClockSync;
     // Closes the Control panel through its own close handling when it is open.

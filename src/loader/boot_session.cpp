@@ -5,7 +5,7 @@
 
 #include "loader/image_stream.h"
 #include "loader/image_table.h"
-#include "loader/termios_port.h"
+#include "loader/link_port.h"
 #include "platform/clock/clock.h"
 
 namespace vk::loader {
@@ -58,6 +58,7 @@ std::optional<TextId> confirmMessage(ConfirmResult result) {
         return TextId::ErreurCOM;
     case ConfirmResult::NoBanner:
     case ConfirmResult::HandshakeIncomplete:
+    case ConfirmResult::Refused:
         return TextId::ErreurBoot;
     case ConfirmResult::ImageUnreadable:
         return TextId::MauvaisFichierDV;
@@ -67,11 +68,14 @@ std::optional<TextId> confirmMessage(ConfirmResult result) {
 
 BootSession::BootSession(SessionConfig config, EventSink sink)
     : config_(std::move(config)), sink_(std::move(sink)) {
-    if (!config_.opener) config_.opener = termiosOpener();
+    if (!config_.opener) config_.opener = linkOpener();
 }
 
 BootSession::~BootSession() {
-    shuttingDown_ = true;
+    {
+        std::lock_guard lock(stateMutex_);
+        state_.shuttingDown = true;
+    }
     stop();
 }
 
@@ -135,6 +139,16 @@ void BootSession::readerLoop(std::stop_token stop) {
             }
         }
         publish(events);
+        bool refused = false;
+        {
+            std::lock_guard lock(stateMutex_);
+            refused = state_.refused && !state_.sending;
+        }
+        // The boot loader refused before the user confirmed: the session ends here.
+        if (refused) {
+            release(false, Outcome::Refused);
+            return;
+        }
         if (!any) std::this_thread::sleep_for(kReaderIdle);
     }
 }
@@ -148,32 +162,42 @@ void BootSession::handleText(int slotIndex, const std::string& text, std::vector
         events.push_back(e);
         return;
     }
-    const bool sending = sending_.load();
     auto& slot = slots_[static_cast<std::size_t>(slotIndex)];
-    // Once the transfer runs, the port stays where it is and only the sender writes.
-    if (!sending && actions.port == PortDecision::Take) {
-        portCom_ = slotIndex;
-        chargeScope_ = true;
-        portName_ = slot.candidate.name;
-        events.push_back(event(LoaderEvent::Kind::BootOn, bootOnText(slot.candidate.name)));
-        if (actions.writeStart && slot.port) slot.port->write(bytesOf("START"), config_.portTimeout);
-    } else if (!sending && actions.port == PortDecision::Release) {
-        portCom_ = -1;
-        chargeScope_ = false;
-        events.push_back(event(LoaderEvent::Kind::BootOff, std::string(fixed::kBootOff)));
+    bool writeStart = false;
+    bool startOk = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        auto& st = state_;
+        // Once the transfer runs, the port stays where it is and only the sender writes.
+        if (!st.sending && actions.port == PortDecision::Take) {
+            st.portCom = slotIndex;
+            st.chargeScope = true;
+            st.portName = slot.candidate.name;
+            events.push_back(event(LoaderEvent::Kind::BootOn, bootOnText(slot.candidate.name)));
+            writeStart = actions.writeStart;
+        } else if (!st.sending && actions.port == PortDecision::Release) {
+            st.portCom = -1;
+            st.chargeScope = false;
+            events.push_back(event(LoaderEvent::Kind::BootOff, std::string(fixed::kBootOff)));
+        }
+        startOk = actions.startOk && !st.sending;
+        if (st.sending) {
+            st.lastAnswerMs = nowMs();
+            // The phases only move forward, one step at a time, so that each one is shown.
+            if (actions.state)
+                for (int next = static_cast<int>(st.razFlash) + 1; next <= *actions.state; ++next)
+                    if (auto e = changeState(static_cast<FlashState>(next))) events.push_back(*e);
+        }
+        if (actions.error) {
+            st.envoiActif = false;
+            if (st.sending)
+                st.errorSeen = true;
+            else if (slotIndex == st.portCom)
+                st.refused = true; // remembered: the confirmation must not start the sender after it
+        }
     }
-    if (actions.startOk && !sending) answerStartOk(slotIndex);
-    if (sending) {
-        lastAnswerMs_ = nowMs();
-        // The phases only move forward, one step at a time, so that each one is shown.
-        if (actions.state)
-            for (int next = razFlash_.load() + 1; next <= *actions.state; ++next)
-                if (auto e = changeState(static_cast<FlashState>(next))) events.push_back(*e);
-    }
-    if (actions.error) {
-        envoiActif_ = false;
-        if (sending) errorSeen_ = true;
-    }
+    if (writeStart && slot.port) slot.port->write(bytesOf("START"), config_.portTimeout);
+    if (startOk) answerStartOk(slotIndex);
     if (actions.append) events.push_back(event(LoaderEvent::Kind::Message, toUtf8(text)));
 }
 
@@ -184,32 +208,35 @@ void BootSession::answerStartOk(int slotIndex) {
     if (!image) return;
     const auto reply = handshakeText(static_cast<std::uint32_t>(image->size()), Checksum(*image));
     if (slot.port->write(bytesOf(reply), config_.portTimeout) != reply.size()) return;
-    std::lock_guard lock(handshakeMutex_);
-    ptELF_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(*image));
-    handshakeSlot_ = slotIndex;
+    std::lock_guard lock(stateMutex_);
+    state_.ptELF = std::make_shared<const std::vector<std::uint8_t>>(std::move(*image));
+    state_.handshakeSlot = slotIndex;
 }
 
 ConfirmResult BootSession::confirm() {
-    std::unique_lock lock(portsMutex_);
-    if (sending_ || released_) return ConfirmResult::NoPort; // already sending, or over
-    const int kept = portCom_.load();
+    std::unique_lock ports(portsMutex_);
+    std::unique_lock lock(stateMutex_);
+    auto& st = state_;
+    if (st.refused) return ConfirmResult::Refused;
+    if (st.sending || st.released) return ConfirmResult::NoPort; // already sending, or over
+    const int kept = st.portCom;
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (static_cast<int>(i) != kept) slots_[i].port.reset();
     if (kept < 0 || !slots_[static_cast<std::size_t>(kept)].port) {
-        portCom_ = -1;
+        st.portCom = -1;
         lock.unlock();
+        ports.unlock();
         release(false, Outcome::NotStarted); // nothing left open: the reader ends too
         return ConfirmResult::NoPort;
     }
-    if (!chargeScope_) return ConfirmResult::NoBanner;
+    if (!st.chargeScope) return ConfirmResult::NoBanner;
 
     const auto info = imageInfo(config_.image);
     if (!info || config_.imageSize <= 0) return ConfirmResult::ImageUnreadable;
     std::shared_ptr<const std::vector<std::uint8_t>> image;
     if (info->elf) {
-        std::lock_guard handshake(handshakeMutex_);
-        if (handshakeSlot_ != kept || !ptELF_) return ConfirmResult::HandshakeIncomplete;
-        image = ptELF_;
+        if (st.handshakeSlot != kept || !st.ptELF) return ConfirmResult::HandshakeIncomplete;
+        image = st.ptELF;
     } else {
         std::error_code ec;
         if (std::filesystem::file_size(config_.imagePath, ec) !=
@@ -219,16 +246,17 @@ ConfirmResult BootSession::confirm() {
     }
 
     // A fresh start: every counter and both states back to zero.
-    counter_ = 0;
-    percent_ = 0;
-    razFlash_ = 0;
-    errorSeen_ = false;
-    envoiActif_ = true;
-    sendSlot_ = kept;
-    lastAnswerMs_ = nowMs();
-    sending_ = true;
+    st.counter = 0;
+    st.percent = 0;
+    st.razFlash = FlashState::Sending;
+    st.errorSeen = false;
+    st.envoiActif = true;
+    st.sendSlot = kept;
+    st.lastAnswerMs = nowMs();
+    st.sending = true;
     SerialPort* port = slots_[static_cast<std::size_t>(kept)].port.get();
     lock.unlock();
+    ports.unlock();
 
     sender_ = std::jthread([this, port, image] {
         if (image)
@@ -240,27 +268,40 @@ ConfirmResult BootSession::confirm() {
     return ConfirmResult::Sending;
 }
 
+bool BootSession::keepSending() const {
+    std::lock_guard lock(stateMutex_);
+    return state_.envoiActif && !state_.stopRequested;
+}
+
 void BootSession::countSent(std::uint64_t bytes) {
-    const auto total = counter_ += bytes;
-    if (config_.imageSize <= 0) return;
-    const int pct = static_cast<int>(total * 100 / static_cast<std::uint64_t>(config_.imageSize));
-    if (pct > percent_.load()) {
-        percent_ = pct;
-        publish(event(LoaderEvent::Kind::Progress, {}, pct));
+    std::optional<int> shown;
+    {
+        std::lock_guard lock(stateMutex_);
+        state_.counter += bytes;
+        if (config_.imageSize <= 0) return;
+        const int pct =
+            static_cast<int>(state_.counter * 100 / static_cast<std::uint64_t>(config_.imageSize));
+        if (pct > state_.percent) shown = state_.percent = pct;
     }
+    if (shown) publish(event(LoaderEvent::Kind::Progress, {}, *shown));
 }
 
 std::optional<LoaderEvent> BootSession::changeState(FlashState state) {
-    const int value = static_cast<int>(state);
-    if (razFlash_.exchange(value) == value) return std::nullopt;
+    if (state_.razFlash == state) return std::nullopt;
+    state_.razFlash = state;
     std::string text;
     if (state == FlashState::Erasing) text = fixed::kErasing;
     if (state == FlashState::Programming) text = fixed::kProgramming;
-    return event(LoaderEvent::Kind::Phase, std::move(text), value);
+    return event(LoaderEvent::Kind::Phase, std::move(text), static_cast<int>(state));
 }
 
 void BootSession::setState(FlashState state) {
-    if (auto e = changeState(state)) publish(*e);
+    std::optional<LoaderEvent> e;
+    {
+        std::lock_guard lock(stateMutex_);
+        e = changeState(state);
+    }
+    if (e) publish(*e);
 }
 
 void BootSession::sendHex(SerialPort& port) {
@@ -268,68 +309,90 @@ void BootSession::sendHex(SerialPort& port) {
     HexLineReader reader(in);
     const auto threshold = imageInfo(config_.image)->eraseThreshold;
     auto timeout = config_.portTimeout;
+    const KeepGoing active = [this] { return keepSending(); };
     HexLine line;
-    while (envoiActif_ && !stopRequested_) {
+    while (keepSending()) {
         const auto status = reader.next(line);
         if (status == HexLineReader::Status::End) break;
-        if (status != HexLineReader::Status::Line) { // an unreadable or overlong line: nothing half-sent
-            envoiActif_ = false;
-            break;
+        bool sent =
+            status == HexLineReader::Status::Line; // an unreadable or overlong line: nothing half-sent
+        if (sent) {
+            line.text.push_back('\n');
+            sent = port.write(bytesOf(line.text), timeout, active) == line.text.size();
         }
-        line.text.push_back('\n');
-        if (port.write(bytesOf(line.text), timeout, &envoiActif_) != line.text.size()) {
-            envoiActif_ = false;
+        if (!sent) {
+            std::lock_guard lock(stateMutex_);
+            state_.envoiActif = false;
             break;
         }
         countSent(line.consumed);
-        const auto count = static_cast<std::int64_t>(counter_.load());
-        const auto state = static_cast<FlashState>(razFlash_.load());
-        if (state == FlashState::Sending && count > threshold && count <= threshold + kProgrammingOffset) {
-            setState(FlashState::Erasing);
-            timeout = config_.eraseTimeout;
-        } else if (state == FlashState::Erasing && count > threshold + kProgrammingOffset) {
-            setState(FlashState::Programming);
-            timeout = config_.programTimeout;
+        std::optional<LoaderEvent> phase;
+        {
+            std::lock_guard lock(stateMutex_);
+            const auto count = static_cast<std::int64_t>(state_.counter);
+            if (state_.razFlash == FlashState::Sending && count > threshold &&
+                count <= threshold + kProgrammingOffset) {
+                phase = changeState(FlashState::Erasing);
+                timeout = config_.eraseTimeout;
+            } else if (state_.razFlash == FlashState::Erasing && count > threshold + kProgrammingOffset) {
+                phase = changeState(FlashState::Programming);
+                timeout = config_.programTimeout;
+            }
         }
+        if (phase) publish(*phase);
     }
 }
 
 void BootSession::sendElf(SerialPort& port, const std::vector<std::uint8_t>& image) {
+    const KeepGoing active = [this] { return keepSending(); };
     std::size_t offset = 0;
-    while (offset < image.size() && envoiActif_ && !stopRequested_) {
+    while (offset < image.size() && keepSending()) {
         const auto block = nextBlockSize(image.size() - offset);
-        const auto written = port.write({image.data() + offset, block}, config_.portTimeout, &envoiActif_);
+        const auto written = port.write({image.data() + offset, block}, config_.portTimeout, active);
         offset += written;
         countSent(written);
         if (written != block) {
-            envoiActif_ = false;
+            std::lock_guard lock(stateMutex_);
+            state_.envoiActif = false;
             break;
         }
     }
 }
 
 void BootSession::waitForPhases() {
-    lastAnswerMs_ = nowMs();
-    while (razFlash_.load() != static_cast<int>(FlashState::Finished) && !errorSeen_ && !stopRequested_) {
-        if (nowMs() - lastAnswerMs_.load() > config_.answerLimit.count()) return;
+    {
+        std::lock_guard lock(stateMutex_);
+        state_.lastAnswerMs = nowMs();
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(stateMutex_);
+            if (state_.razFlash == FlashState::Finished || state_.errorSeen || state_.stopRequested) return;
+            if (nowMs() - state_.lastAnswerMs > config_.answerLimit.count()) return;
+        }
         vk::clock::sleepMs(kPhasePoll.count());
     }
 }
 
 void BootSession::senderMain() {
     const bool elf = imageInfo(config_.image)->elf;
-    const bool complete = counter_.load() == static_cast<std::uint64_t>(config_.imageSize);
+    bool complete = false;
+    bool waitPhases = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        complete = state_.counter == static_cast<std::uint64_t>(config_.imageSize);
+        waitPhases = elf && complete && !state_.errorSeen && !state_.stopRequested;
+    }
     if (!complete) showTransferError();
-    if (!elf)
-        setState(FlashState::Finished);
-    else if (complete && !errorSeen_ && !stopRequested_)
-        waitForPhases();
+    if (!elf) setState(FlashState::Finished);
+    if (waitPhases) waitForPhases();
 
     Outcome outcome = Outcome::Interrupted;
     if (complete) {
-        if (elf && razFlash_.load() != static_cast<int>(FlashState::Finished))
-            outcome = errorSeen_ ? Outcome::InstrumentError
-                                 : (stopRequested_ ? Outcome::Interrupted : Outcome::NoAnswer);
+        std::lock_guard lock(stateMutex_);
+        if (elf && state_.razFlash != FlashState::Finished)
+            outcome = state_.errorSeen ? Outcome::InstrumentError
+                                       : (state_.stopRequested ? Outcome::Interrupted : Outcome::NoAnswer);
         else
             outcome = Outcome::Success;
     }
@@ -337,29 +400,41 @@ void BootSession::senderMain() {
 }
 
 void BootSession::showTransferError() {
-    if (!transferErrorShown_.exchange(true)) publish(message(TextId::ErreurTransfert));
+    {
+        std::lock_guard lock(stateMutex_);
+        if (state_.transferErrorShown) return;
+        state_.transferErrorShown = true;
+    }
+    publish(message(TextId::ErreurTransfert));
 }
 
 void BootSession::release(bool drain, Outcome outcome) {
-    if (released_.exchange(true)) return;
-    bool portKept = false;
+    bool wait = false;
     {
-        std::lock_guard lock(portsMutex_);
-        const int kept = portCom_.load() >= 0 ? portCom_.load() : sendSlot_;
-        portKept = kept >= 0 && slots_[static_cast<std::size_t>(kept)].port;
+        std::lock_guard ports(portsMutex_);
+        std::lock_guard lock(stateMutex_);
+        if (state_.released) return;
+        state_.released = true;
+        const int kept = state_.portCom >= 0 ? state_.portCom : state_.sendSlot;
+        wait = drain && !state_.shuttingDown && kept >= 0 && slots_[static_cast<std::size_t>(kept)].port;
     }
     // Last answers may still be on their way: the reader goes on collecting meanwhile.
-    if (drain && portKept && !shuttingDown_) vk::clock::current().sleep(config_.drainWait);
+    if (wait) vk::clock::current().sleep(config_.drainWait);
     if (reader_.joinable()) {
         reader_.request_stop();
-        reader_.join();
+        if (reader_.get_id() != std::this_thread::get_id())
+            reader_.join(); // the reader may end the session itself
     }
 
     std::vector<LoaderEvent> events;
     {
-        std::lock_guard lock(portsMutex_);
+        std::lock_guard ports(portsMutex_);
+        int kept = -1;
+        {
+            std::lock_guard lock(stateMutex_);
+            kept = state_.portCom >= 0 ? state_.portCom : state_.sendSlot;
+        }
         // What is still waiting on the kept port is handled once more.
-        const int kept = portCom_.load() >= 0 ? portCom_.load() : sendSlot_;
         if (drain && kept >= 0 && slots_[static_cast<std::size_t>(kept)].port) {
             auto& slot = slots_[static_cast<std::size_t>(kept)];
             std::array<std::uint8_t, 512> buffer{};
@@ -371,50 +446,65 @@ void BootSession::release(bool drain, Outcome outcome) {
         }
         for (auto& slot : slots_)
             slot.port.reset();
-        portCom_ = -1;
-        chargeScope_ = false;
+        std::lock_guard lock(stateMutex_);
+        state_.portCom = -1;
+        state_.chargeScope = false;
     }
     publish(events);
 
-    // An ERROR seen up to here makes the transfer a failure, even when every byte went out.
-    if (outcome == Outcome::Success && errorSeen_) outcome = Outcome::InstrumentError;
-    if (outcome != Outcome::Success && outcome != Outcome::NotStarted) showTransferError();
-    if (outcome == Outcome::Success) {
-        percent_ = 100;
-        publish(event(LoaderEvent::Kind::Message, std::string(fixed::kSuccess)));
+    {
+        std::lock_guard lock(stateMutex_);
+        // An ERROR seen up to here makes the transfer a failure, even when every byte went out.
+        if (outcome == Outcome::Success && state_.errorSeen) outcome = Outcome::InstrumentError;
+        if (outcome == Outcome::NotStarted && state_.refused) outcome = Outcome::Refused;
+        if (outcome == Outcome::Success) state_.percent = 100;
     }
+    if (outcome != Outcome::Success && outcome != Outcome::NotStarted && outcome != Outcome::Refused)
+        showTransferError();
+    if (outcome == Outcome::Success) publish(event(LoaderEvent::Kind::Message, std::string(fixed::kSuccess)));
     publish(event(LoaderEvent::Kind::BootOff, std::string(fixed::kBootOff)));
-    outcome_ = static_cast<int>(outcome);
-    finished_ = true;
+    {
+        std::lock_guard lock(stateMutex_);
+        state_.outcome = outcome;
+        state_.finished = true;
+    }
     auto done = event(LoaderEvent::Kind::Finished);
     done.outcome = outcome;
     publish(done);
 }
 
 void BootSession::stop() {
-    stopRequested_ = true;
-    envoiActif_ = false;
+    bool shuttingDown = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        state_.stopRequested = true;
+        state_.envoiActif = false;
+        shuttingDown = state_.shuttingDown;
+    }
     if (sender_.joinable()) {
         if (sender_.get_id() != std::this_thread::get_id()) sender_.join();
         return;
     }
-    release(!shuttingDown_, Outcome::NotStarted);
+    release(!shuttingDown, Outcome::NotStarted);
+}
+
+bool BootSession::portInUse() const {
+    std::lock_guard lock(stateMutex_);
+    return state_.portCom >= 0;
 }
 
 SessionSnapshot BootSession::snapshot() const {
+    std::lock_guard lock(stateMutex_);
     SessionSnapshot s;
-    s.portInUse = portInUse();
-    {
-        std::lock_guard lock(portsMutex_);
-        if (s.portInUse) s.portName = portName_;
-    }
-    s.sending = sending_ && !finished_;
-    s.finished = finished_;
-    s.state = static_cast<FlashState>(razFlash_.load());
-    s.bytesSent = counter_;
+    s.portInUse = state_.portCom >= 0;
+    if (s.portInUse) s.portName = state_.portName;
+    s.sending = state_.sending && !state_.finished;
+    s.finished = state_.finished;
+    s.state = state_.razFlash;
+    s.bytesSent = state_.counter;
     s.imageSize = config_.imageSize > 0 ? static_cast<std::uint64_t>(config_.imageSize) : 0;
-    s.percent = percent_;
-    if (int o = outcome_.load(); o >= 0) s.outcome = static_cast<Outcome>(o);
+    s.percent = state_.percent;
+    s.outcome = state_.outcome;
     return s;
 }
 

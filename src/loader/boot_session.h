@@ -6,7 +6,6 @@
 // sender streams the image once the user confirmed. Neither touches a widget: everything the
 // window shows comes through the event sink or snapshot(). The session owns the ports; both
 // threads are joined before a port is closed.
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +26,7 @@ struct SessionConfig {
     int image = 0;                                  // typeScope
     std::filesystem::path imagePath;                // the extracted image
     std::int64_t imageSize = 0;                     // its size from the container
-    PortOpener opener;                              // termiosOpener() when empty
+    PortOpener opener;                              // linkOpener() when empty
     std::chrono::milliseconds portTimeout{1000};    // time-out while sending
     std::chrono::milliseconds eraseTimeout{100000}; // Intel-hex: while the instrument erases
     std::chrono::milliseconds programTimeout{3000}; // Intel-hex: while it programs
@@ -48,6 +47,7 @@ enum class ConfirmResult {
     NoBanner,            // pop-up ErreurBoot, then stop()
     HandshakeIncomplete, // .elf image before its handshake completed: pop-up ErreurBoot, then stop()
     ImageUnreadable,     // pop-up MauvaisFichierDV, then stop()
+    Refused,             // the boot loader answered ERROR before OK: pop-up ErreurBoot; the session is over
 };
 // The message for a result other than Sending.
 std::optional<TextId> confirmMessage(ConfirmResult result);
@@ -75,14 +75,15 @@ public:
     std::vector<PortOpenResult> openPorts(const std::vector<PortCandidate>& candidates);
 
     // The user confirmed the instructions: keeps the banner's port, closes the others and starts
-    // the sender when everything the image needs is there.
+    // the sender when everything the image needs is there. An ERROR seen on the kept port before
+    // this call has already ended the session (Finished with Outcome::Refused): OK is refused.
     ConfirmResult confirm();
 
     // Stops the sender (waiting for it) and releases the port. Also ends a session that never sent.
     void stop();
 
     // A port is kept (the window may not close).
-    bool portInUse() const { return portCom_.load() >= 0; }
+    bool portInUse() const;
     SessionSnapshot snapshot() const;
 
 private:
@@ -92,6 +93,32 @@ private:
         TextCollector collector;
     };
 
+    // What the reader, the sender and the window share (the original flags), guarded by
+    // stateMutex_. Lock order: portsMutex_ before stateMutex_; no port I/O and no event is
+    // published while stateMutex_ is held.
+    struct SharedState {
+        int portCom = -1;           // kept slot, -1 when none
+        std::string portName;       // its name
+        bool chargeScope = false;   // a suitable banner came on portCom
+        bool envoiActif = false;    // the sender may go on
+        bool sending = false;       // confirmed; the reader no longer writes or moves the port
+        int sendSlot = -1;          // the slot the sender writes to
+        bool stopRequested = false; // Stop, or the session is going away
+        bool shuttingDown = false;  // the destructor runs: no waiting for late answers
+        bool errorSeen = false;     // "ERROR" after the confirmation
+        bool refused = false;       // "ERROR" on the kept port before the confirmation
+        FlashState razFlash = FlashState::Sending;
+        std::uint64_t counter = 0; // bytes of the image sent
+        int percent = 0;           // the last percentage shown
+        std::int64_t lastAnswerMs = 0;
+        std::shared_ptr<const std::vector<std::uint8_t>> ptELF; // the .elf image once handshaken
+        int handshakeSlot = -1;                                 // the port whose handshake completed
+        bool released = false;
+        bool transferErrorShown = false;
+        bool finished = false;
+        std::optional<Outcome> outcome;
+    };
+
     void readerLoop(std::stop_token stop);
     void handleText(int slot, const std::string& text, std::vector<LoaderEvent>& events);
     void answerStartOk(int slot);
@@ -99,8 +126,9 @@ private:
     void sendHex(SerialPort& port);
     void sendElf(SerialPort& port, const std::vector<std::uint8_t>& image);
     void waitForPhases();
-    std::optional<LoaderEvent> changeState(FlashState state);
-    void setState(FlashState state); // changeState, then publish
+    bool keepSending() const;
+    std::optional<LoaderEvent> changeState(FlashState state); // stateMutex_ held
+    void setState(FlashState state);                          // changeState, then publish
     void countSent(std::uint64_t bytes);
     void release(bool drain, Outcome outcome);
     void showTransferError();
@@ -114,31 +142,9 @@ private:
 
     mutable std::mutex portsMutex_;
     std::vector<Slot> slots_; // never resized after openPorts: slot indexes stay valid
-    std::string portName_;    // guarded by portsMutex_
 
-    // Shared between the threads (the original flags, now atomics).
-    std::atomic<int> portCom_{-1};         // kept slot, -1 when none
-    std::atomic<bool> chargeScope_{false}; // a suitable banner came on portCom_
-    std::atomic<bool> envoiActif_{false};  // the sender may go on
-    std::atomic<bool> sending_{false};     // confirmed; the reader no longer writes or moves the port
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> errorSeen_{false}; // "ERROR" after the confirmation
-    std::atomic<bool> shuttingDown_{false};
-    std::atomic<int> razFlash_{0}; // FlashState
-    std::atomic<std::uint64_t> counter_{0};
-    std::atomic<int> percent_{0};
-    std::atomic<std::int64_t> lastAnswerMs_{0};
-    std::atomic<bool> finished_{false};
-    std::atomic<int> outcome_{-1};
-
-    // .elf image and the port whose handshake completed (ptELF); guarded by handshakeMutex_.
-    std::mutex handshakeMutex_;
-    std::shared_ptr<const std::vector<std::uint8_t>> ptELF_;
-    int handshakeSlot_ = -1;
-
-    std::atomic<bool> released_{false};
-    std::atomic<bool> transferErrorShown_{false};
-    int sendSlot_ = -1; // set before the sender starts
+    mutable std::mutex stateMutex_;
+    SharedState state_;
 
     std::jthread reader_;
     std::jthread sender_;

@@ -8,26 +8,16 @@
 #include <string_view>
 
 #include "loader/image_table.h"
+#include "platform/firmware/container_header.h"
 
 namespace vk::loader {
 
-struct ContainerHeader {
-    std::array<double, kVersionCount> vers{};       // versions 0..9
-    std::array<std::int64_t, kImageCount> taille{}; // image sizes in bytes
-};
-
-// Parses the first line (without its line feed; a trailing CR is a blank). Exactly 23 values, read
-// in the C locale: versions finite decimal numbers, sizes integers 0..2^31-1. Anything else is
-// nullopt.
-std::optional<ContainerHeader> parseContainerHeader(std::string_view line);
-
-enum class ContainerStatus { Ok, Missing, Invalid };
-struct ContainerRead {
-    ContainerStatus status = ContainerStatus::Missing;
-    ContainerHeader header;
-};
-// Reads the first line of a container file.
-ContainerRead readContainerHeader(const std::filesystem::path& container);
+using firmware::ContainerHeader;
+using firmware::ContainerRead;
+using firmware::ContainerStatus;
+using firmware::parseContainerHeader;
+using firmware::readContainerHeader;
+using firmware::readFirstLine;
 
 // The container beside the loader.
 std::filesystem::path containerPath();

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "loader/loader_texts.h"
+#include "platform/firmware/container_header.h"
 
 namespace vk::loader {
 
-inline constexpr int kImageCount = 13;
-inline constexpr int kVersionCount = 10;
+inline constexpr int kImageCount = firmware::kImageCount;
+inline constexpr int kVersionCount = firmware::kVersionCount;
 
 // Boot-loader generation rule of an image (the "BOOTLOAD *V2." banner).
 enum class GenerationRule { Any, RefusesV2, NeedsV2 };

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "loader/loader_texts.h"
+#include "platform/paths/atomic_file.h"
 #include "platform/paths/paths.h"
 
 namespace vk::loader {
@@ -67,16 +68,37 @@ fs::path loaderIniPath() {
     return vk::paths::userFolder() / "loader.ini";
 }
 
-std::optional<IniValues> readLoaderIni(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+IniValues parseLoaderIni(std::string_view text, bool cut) {
+    if (text.size() > kMaxLoaderIniBytes) {
+        text = text.substr(0, kMaxLoaderIniBytes);
+        cut = true;
+    }
+    // A line that the cut went through is not there.
+    if (cut) {
+        const auto lastEnd = text.rfind('\n');
+        text = lastEnd == std::string_view::npos ? std::string_view() : text.substr(0, lastEnd + 1);
+    }
+    std::vector<std::string_view> lines;
+    while (!text.empty() && lines.size() < 3) {
+        const auto end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
     IniValues values;
-    std::string line;
-    if (!std::getline(in, line) || !(values.ringIndex = inRange(parseInt(line), 0, kRingItemCount - 1)))
+    if (lines.size() < 1 || !(values.ringIndex = inRange(parseInt(lines[0]), 0, kRingItemCount - 1)))
         return values;
-    if (!std::getline(in, line) || !(values.typeLCD = inRange(parseInt(line), 0, 1))) return values;
-    if (std::getline(in, line)) values.langue = inRange(parseInt(line), 0, kLanguageCount - 1);
+    if (lines.size() < 2 || !(values.typeLCD = inRange(parseInt(lines[1]), 0, 1))) return values;
+    if (lines.size() >= 3) values.langue = inRange(parseInt(lines[2]), 0, kLanguageCount - 1);
     return values;
+}
+
+std::optional<IniValues> readLoaderIni(const fs::path& path) {
+    // Regular files only: a FIFO or a device of that name would block the start.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    const auto text = vk::paths::readWholeFile(path, kMaxLoaderIniBytes + 1);
+    if (!text) return std::nullopt;
+    return parseLoaderIni(*text, text->size() > kMaxLoaderIniBytes);
 }
 
 LoaderSettings applyIni(LoaderSettings settings, const IniValues& values) {

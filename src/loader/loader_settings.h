@@ -2,6 +2,7 @@
 // The loader's start-up choices: the command-line image code, loader.ini (model ring index,
 // display type, language), the model ring's values, and what the main window shows for a ring
 // index or a language.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,15 +22,21 @@ struct LoaderSettings {
 // loader.ini in the per-user folder.
 std::filesystem::path loaderIniPath();
 
+// The file holds three short numbers: reading stops after this many bytes.
+inline constexpr std::size_t kMaxLoaderIniBytes = 4096;
+
 // Reads "%i\n%i\n%i\n" (LF or CRLF) over the given defaults, stopping at the first value that is
 // missing, not an integer or out of range (ring 0..12, display type 0..1, language 0..4).
-// nullopt when the file cannot be read.
+// nullopt when the file is not a regular file or cannot be read; only its first
+// kMaxLoaderIniBytes are read, and a line cut there counts as missing.
 struct IniValues {
     std::optional<int> ringIndex;
     std::optional<int> typeLCD;
     std::optional<int> langue;
 };
 std::optional<IniValues> readLoaderIni(const std::filesystem::path& path);
+// The values of the file's text (at most kMaxLoaderIniBytes of it; cut: the text was cut there).
+IniValues parseLoaderIni(std::string_view text, bool cut = false);
 LoaderSettings applyIni(LoaderSettings defaults, const IniValues& values);
 // Writes the three lines through a temporary beside the file; false on failure.
 bool writeLoaderIni(const std::filesystem::path& path, const LoaderSettings& settings);

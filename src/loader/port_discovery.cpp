@@ -1,16 +1,17 @@
 #include "loader/port_discovery.h"
 
-#include <QSerialPortInfo>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/link/resource_manager.h"
 
 namespace vk::loader {
 
 std::vector<PortCandidate> listPorts(const std::vector<std::string>& extraDevices) {
     std::vector<PortCandidate> ports;
-    for (const auto& info : QSerialPortInfo::availablePorts()) {
+    for (const auto& info : vk::link::ResourceManager().serialPorts()) {
         if (ports.size() >= kMaxPorts) break;
-        ports.push_back({info.portName().toStdString(), info.systemLocation().toStdString()});
+        ports.push_back({std::filesystem::path(info.path).filename().string(), info.path});
     }
     for (const auto& device : extraDevices) {
         if (ports.size() >= kMaxPorts) break;

@@ -1,7 +1,6 @@
 #pragma once
 // The loader's view of a serial port: raw bytes in and out with time-outs. The real port is a
-// termios device; tests use fakes.
-#include <atomic>
+// serial session of the platform link layer (link_port.h); tests use fakes.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -17,16 +16,19 @@ struct PortSettings {
     bool xonXoff = true;
 };
 
+// Asked while a write waits: false ends it.
+using KeepGoing = std::function<bool()>;
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
     // Reads what is waiting, waiting at most timeout for the first byte. Returns the count read,
     // 0 on time-out, -1 when the port failed.
     virtual long read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) = 0;
-    // Writes data, giving up when timeout passes without progress or when *active turns false.
-    // Returns the count written.
+    // Writes data, giving up when timeout passes without progress or when active (if given)
+    // answers false. Returns the count written.
     virtual std::size_t write(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout,
-                              const std::atomic<bool>* active = nullptr) = 0;
+                              const KeepGoing& active = {}) = 0;
     // Empties both queues.
     virtual void flush() = 0;
 };

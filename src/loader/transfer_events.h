@@ -20,6 +20,7 @@ enum class Outcome {
     InstrumentError, // every byte went out but the instrument answered ERROR
     NoAnswer,        // the .elf image went out but the instrument stopped answering
     NotStarted,      // the port was released before anything was sent
+    Refused,         // the boot loader answered ERROR before the user confirmed; nothing was sent
 };
 
 struct LoaderEvent {

@@ -62,7 +62,7 @@ public:
         return static_cast<long>(n);
     }
     std::size_t write(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>*) override {
+                      const KeepGoing&) override {
         std::string bytes(reinterpret_cast<const char*>(data.data()), data.size());
         {
             std::lock_guard lock(line_->mutex);

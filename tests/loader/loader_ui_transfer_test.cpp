@@ -2,8 +2,8 @@
 // instruction pop-up, OK, progress and the final state; Stop; the error pop-ups.
 #include "loader/loader_texts.h"
 #include "loader/progress_display.h"
-#include "loader/ui/widget_style.h"
 #include "loader_ui_fixture.h"
+#include "platform/ui/control_style.h"
 #include "platform/ui/ui.h"
 #include "sim_rig.h"
 
@@ -48,7 +48,7 @@ TEST_F(LoaderUiTransfer, WholeTransferThroughThePanel) {
         kinds.push_back(e.kind);
         allOnUiThread = allOnUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
         if (e.kind == Kind::Phase && e.value == 1) {
-            barWhileErasing = barColour(panel, ctl::kProgress);
+            barWhileErasing = vui::barColour(panel, ctl::kProgress);
             stopDimmedWhileErasing = vui::isDimmed(panel, ctl::kStop);
         }
     };
@@ -75,7 +75,7 @@ TEST_F(LoaderUiTransfer, WholeTransferThroughThePanel) {
     EXPECT_FALSE(vui::isDimmed(panel, ctl::kStop));
     EXPECT_TRUE(vui::isTimerEnabled(panel, ctl::kTimer));
     EXPECT_EQ(vui::textColour(panel, ctl::kElapsed), 0xFF0000);
-    EXPECT_TRUE(isBold(panel, ctl::kElapsed));
+    EXPECT_TRUE(vui::isTextBold(panel, ctl::kElapsed));
     EXPECT_EQ(vui::label(panel, ctl::kMegabytes), "/ 0.094 MBytes");
     vui::raiseControlEvent(panel, ctl::kTimer, vui::Event::TimerTick);
     EXPECT_EQ(vui::stringValue(panel, ctl::kElapsed), "00:01");
@@ -88,12 +88,12 @@ TEST_F(LoaderUiTransfer, WholeTransferThroughThePanel) {
     // The success state.
     EXPECT_EQ(vui::intValue(panel, ctl::kProgress), 100);
     EXPECT_EQ(vui::label(panel, ctl::kProgress), "100 %");
-    EXPECT_EQ(barColour(panel, ctl::kProgress), 0x00FF00);
+    EXPECT_EQ(vui::barColour(panel, ctl::kProgress), 0x00FF00);
     EXPECT_EQ(barWhileErasing, 0xFF0000);
     EXPECT_TRUE(stopDimmedWhileErasing);
     EXPECT_FALSE(vui::isTimerEnabled(panel, ctl::kTimer));
     EXPECT_EQ(vui::textColour(panel, ctl::kElapsed), 0x000000);
-    EXPECT_FALSE(isBold(panel, ctl::kElapsed));
+    EXPECT_FALSE(vui::isTextBold(panel, ctl::kElapsed));
     EXPECT_EQ(vui::intValue(panel, ctl::kErasingLight), 0);
     EXPECT_EQ(vui::intValue(panel, ctl::kProgrammingLight), 0);
     EXPECT_EQ(vui::intValue(panel, ctl::kBootLight), 0);
@@ -177,6 +177,32 @@ TEST_F(LoaderUiTransfer, WrongBootLoaderThenNoPort) {
     EXPECT_FALSE(vk::loader::test::processHolds(device));
     EXPECT_FALSE(vui::isDimmed(panel, ctl::kStart));
     EXPECT_FALSE(vui::isTimerEnabled(panel, ctl::kTimer));
+}
+
+// A boot loader that answers ERROR before OK: the session ends at once, OK is refused with a
+// pop-up and nothing is sent.
+TEST_F(LoaderUiTransfer, ErrorBeforeOkRefusesOk) {
+    writeContainer(vk::loader::test::smallContainer());
+    SimRig sim({"--kind", "hex"});
+    ASSERT_TRUE(sim.ready());
+    const auto device = sim.loaderDevice();
+    ports = [&] { return std::vector<PortCandidate>{sim.loaderPort()}; };
+    open(0);
+    click(panel, ctl::kLanguage0 + 1);
+    const int popupPanel = startAndSeeTheBanner(sim, panel);
+    sim.command("send ERROR: size\\r\\n");
+    ASSERT_TRUE(pumpUntil([&] { return vui::intValue(panel, ctl::kBootLight) == 0; }));
+    EXPECT_FALSE(vk::loader::test::processHolds(device));
+    EXPECT_TRUE(contains(vui::stringValue(panel, ctl::kMessages), "ERROR: size"));
+
+    click(popupPanel, popup::kOk);
+    EXPECT_EQ(asked().back(), "Error|The Boot programme did not start correctly.");
+    EXPECT_FALSE(vui::isDimmed(panel, ctl::kStart));
+    EXPECT_FALSE(vui::isTimerEnabled(panel, ctl::kTimer));
+    EXPECT_FALSE(contains(vui::stringValue(panel, ctl::kMessages), "Operation successfull"));
+    runLoopFor(100, 0);
+    sim.quit();
+    EXPECT_EQ(sim.received(), "");
 }
 
 // A second Start in one run begins from a clean display and sends the image again.

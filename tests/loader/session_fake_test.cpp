@@ -93,6 +93,36 @@ TEST(BootSessionFake, LastBannerWinsAndTheOtherPortsCloseAtConfirm) {
     EXPECT_EQ(rig.events.messages().back(), "Operation successfull ...\n");
 }
 
+// Only an ERROR on the kept port refuses the transfer; one from another port is just shown.
+TEST(BootSessionFake, ErrorBeforeOkCountsOnlyOnTheKeptPort) {
+    Rig rig;
+    auto a = rig.ports.add("/dev/fakeA");
+    auto b = rig.ports.add("/dev/fakeB");
+    const auto image = test::hexImage(5);
+    rig.start(rig.config(0, image), {"/dev/fakeA", "/dev/fakeB"});
+    a->push("Please send file\r\n");
+    ASSERT_TRUE(rig.bootOn("fakeA"));
+    b->push("ERROR: not mine\r\n");
+    ASSERT_TRUE(rig.events.waitFor([](auto& e) { return e.text == "ERROR: not mine\r\n"; }));
+    EXPECT_TRUE(rig.session->portInUse());
+    ASSERT_EQ(rig.session->confirm(), ConfirmResult::Sending);
+    ASSERT_TRUE(rig.events.waitFinished());
+    EXPECT_EQ(rig.session->snapshot().outcome, Outcome::Success);
+    EXPECT_EQ(concat(a->writesCopy()), test::sentLines(image));
+
+    Rig refused;
+    auto c = refused.ports.add("/dev/fakeC");
+    refused.start(refused.config(0, image), {"/dev/fakeC"});
+    c->push("Please send file\r\nERROR: size\r\n");
+    ASSERT_TRUE(refused.events.waitFinished());
+    EXPECT_EQ(refused.session->snapshot().outcome, Outcome::Refused);
+    EXPECT_FALSE(c->isOpen());
+    EXPECT_EQ(refused.session->confirm(), ConfirmResult::Refused);
+    EXPECT_TRUE(c->writesCopy().empty());
+    for (const auto& m : refused.events.messages())
+        EXPECT_NE(m, text(TextId::ErreurTransfert, 1)) << "nothing was transferred";
+}
+
 TEST(BootSessionFake, GenerationChecksAndBinRequests) {
     {
         Rig rig; // image 8 needs a second-generation boot loader

@@ -1,8 +1,13 @@
-// Whole transfers through the termios port to the boot-loader simulator on a pty pair.
+// Whole transfers through the link-layer port to the boot-loader simulator on a pty pair.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "loader/boot_session.h"
-#include "loader/termios_port.h"
+#include "loader/link_port.h"
 #include "loader_fixtures.h"
 #include "sim_rig.h"
 
@@ -25,7 +30,7 @@ struct SimSession {
     std::unique_ptr<BootSession> session;
 
     SimSession(const std::vector<std::string>& simArgs, int image, const std::string& bytes,
-               PortOpener opener = termiosOpener(), std::chrono::milliseconds portTimeout = 1000ms)
+               PortOpener opener = linkOpener(), std::chrono::milliseconds portTimeout = 1000ms)
         : sim(simArgs) {
         test::writeFile(dir / "image", bytes);
         SessionConfig c;
@@ -189,10 +194,57 @@ TEST(BootSessionSim, OkBeforeStartOkIsRefused) {
     EXPECT_EQ(s.outcome(), Outcome::Success);
 }
 
+// An ERROR on the kept port before the user confirmed ends the session at once: the port is
+// released, OK is refused afterwards and not one more byte goes out.
+TEST(BootSessionSim, ErrorBeforeOkFailsTheSession) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> simArgs;
+        int image;
+        std::string bytes;
+        std::size_t receivedBeforeError; // what the boot loader had from us when it complained
+    };
+    const std::vector<Case> cases{
+        {"hex", {"--kind", "hex"}, 0, test::hexImage(40), 0},
+        {"elf", {"--kind", "elf", "--refuse-header"}, 11, elfBytes(1000), 21}, // "START" and 16 digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimSession s(c.simArgs, c.image, c.bytes);
+        ASSERT_TRUE(s.sim.ready());
+        const auto device = s.sim.loaderDevice();
+        ASSERT_TRUE(s.listen().at(0).opened);
+        ASSERT_TRUE(s.bootOn());
+        if (c.image == 11)
+            ASSERT_FALSE(s.sim.waitLine("HEADER").empty());
+        else
+            s.sim.command("send ERROR: size\\r\\n");
+
+        // The session fails without waiting for OK.
+        ASSERT_TRUE(s.events.waitFinished(5s));
+        EXPECT_EQ(s.outcome(), Outcome::Refused);
+        EXPECT_FALSE(s.session->portInUse());
+        EXPECT_FALSE(test::processHolds(device));
+
+        const auto result = s.session->confirm();
+        EXPECT_EQ(result, ConfirmResult::Refused);
+        EXPECT_EQ(confirmMessage(result), TextId::ErreurBoot);
+        std::this_thread::sleep_for(100ms);
+        s.sim.quit();
+        EXPECT_EQ(s.sim.received().size(), c.receivedBeforeError);
+        EXPECT_EQ(s.session->snapshot().bytesSent, 0u);
+        EXPECT_EQ(s.events.count(Kind::Finished), 1);
+        const auto messages = s.events.messages();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                                [](const std::string& m) { return m.starts_with("ERROR: "); }));
+        EXPECT_FALSE(has(messages, "Operation successfull ...\n"));
+    }
+}
+
 TEST(BootSessionSim, StopDuringSendingEndsTheSenderAndFreesThePort) {
     const auto image = test::hexImage(6000);
     // A long write time-out: only Stop can end the blocked sender.
-    SimSession s({"--kind", "hex", "--stall-after-lines", "50"}, 0, image, termiosOpener(), 30s);
+    SimSession s({"--kind", "hex", "--stall-after-lines", "50"}, 0, image, linkOpener(), 30s);
     ASSERT_TRUE(s.sim.ready());
     const auto device = s.sim.loaderDevice();
     s.listen();
@@ -212,6 +264,30 @@ TEST(BootSessionSim, StopDuringSendingEndsTheSenderAndFreesThePort) {
     EXPECT_FALSE(test::processHolds(device));
     EXPECT_TRUE(has(s.events.messages(), "\nTransfer interrupted ...\n"));
     EXPECT_EQ(s.events.count(Kind::Finished), 1);
+}
+
+// The port is held for the loader alone while it is open, and let go when it closes.
+TEST(BootSessionSim, LinkPortHoldsTheDeviceExclusively) {
+    SimRig sim({"--kind", "hex", "--silent"});
+    ASSERT_TRUE(sim.ready());
+    const auto device = sim.loaderDevice();
+    std::string error;
+    EXPECT_FALSE(LinkPort::open(sim.loaderPort().path, {12345, true}, error));
+    EXPECT_EQ(error, "unsupported speed 12345");
+    auto exclusive = [&] {
+        const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno == EBUSY; // not privileged: the open itself is refused
+        int flag = 0;
+        ::ioctl(fd, TIOCGEXCL, &flag);
+        ::close(fd);
+        return flag != 0;
+    };
+    auto port = LinkPort::open(sim.loaderPort().path, {57600, false}, error);
+    ASSERT_TRUE(port) << error;
+    EXPECT_TRUE(test::processHolds(device));
+    EXPECT_TRUE(exclusive());
+    port.reset();
+    EXPECT_FALSE(test::processHolds(device));
 }
 
 TEST(BootSessionSim, NoBannerOnAnyPort) {

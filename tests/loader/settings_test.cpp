@@ -1,6 +1,12 @@
 // Command line, loader.ini, model ring and language switch.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "loader/loader_settings.h"
 #include "loader/loader_state.h"
 #include "loader/loader_texts.h"
@@ -9,8 +15,18 @@
 namespace vk::loader {
 namespace {
 
+using namespace std::chrono_literals;
 using test::TempDir;
 using test::writeFile;
+
+// The peak resident size of this process (VmHWM), in kB.
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
 
 struct CodeCase {
     std::vector<std::string> argv;
@@ -52,9 +68,19 @@ TEST(LoaderIni, ReadsLfAndCrlfAndStopsAtTheFirstBadValue) {
         LoaderSettings expected; // over defaults {0, 0, 0}
     };
     const std::vector<Case> cases{
-        {"7\n1\n3\n", {7, 1, 3}},  {"7\r\n1\r\n4\r\n", {7, 1, 4}}, {"12\n0\n1", {12, 0, 1}},
-        {"13\n1\n3\n", {0, 0, 0}}, {"5\n2\n3\n", {5, 0, 0}},       {"5\n1\n5\n", {5, 1, 0}},
-        {"5\n1\n-1\n", {5, 1, 0}}, {"x\n1\n3\n", {0, 0, 0}},       {"", {0, 0, 0}},
+        {"7\n1\n3\n", {7, 1, 3}},
+        {"7\r\n1\r\n4\r\n", {7, 1, 4}},
+        {"12\n0\n1", {12, 0, 1}},
+        {"13\n1\n3\n", {0, 0, 0}},
+        {"5\n2\n3\n", {5, 0, 0}},
+        {"5\n1\n5\n", {5, 1, 0}},
+        {"5\n1\n-1\n", {5, 1, 0}},
+        {"x\n1\n3\n", {0, 0, 0}},
+        {"", {0, 0, 0}},
+        // A line longer than the read limit is not read to its end: it counts as missing.
+        {"5" + std::string(kMaxLoaderIniBytes, ' ') + "\n1\n2\n", {0, 0, 0}},
+        {"5\n1" + std::string(kMaxLoaderIniBytes, ' ') + "\n2\n", {5, 0, 0}},
+        {"5\n1\n2\n" + std::string(kMaxLoaderIniBytes, 'x'), {5, 1, 2}},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -67,6 +93,41 @@ TEST(LoaderIni, ReadsLfAndCrlfAndStopsAtTheFirstBadValue) {
         EXPECT_EQ(s.langue, c.expected.langue) << c.file;
     }
     EXPECT_FALSE(readLoaderIni(dir / "missing.ini"));
+}
+
+// Only regular files are read, and only their beginning: a FIFO must not block the start, a huge
+// file without a line end must not be loaded.
+TEST(LoaderIni, OnlyTheBeginningOfARegularFileIsRead) {
+    TempDir dir;
+    const auto fifo = dir / "loader.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return readLoaderIni(fifo); });
+    if (reading.wait_for(3s) != std::future_status::ready) {
+        // Let the blocked reader go: open the other end and close it.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        FAIL() << "reading a FIFO named loader.ini blocked";
+    }
+    EXPECT_FALSE(reading.get());
+    std::filesystem::remove(fifo);
+    std::filesystem::create_directory(fifo);
+    EXPECT_FALSE(readLoaderIni(fifo));
+    std::filesystem::remove(fifo);
+
+    // 512 MB without a line end (a sparse file): the peak memory hardly moves.
+    {
+        std::ofstream out(fifo, std::ios::binary);
+        out << "1";
+    }
+    std::filesystem::resize_file(fifo, 512u << 20);
+    std::ofstream clearRefs("/proc/self/clear_refs");
+    clearRefs << "5" << std::flush; // resets the peak resident size
+    if (!clearRefs) GTEST_SKIP() << "the peak resident size cannot be reset here";
+    const auto before = peakResidentKb();
+    const auto values = readLoaderIni(fifo);
+    ASSERT_TRUE(values);
+    EXPECT_FALSE(values->ringIndex);
+    EXPECT_LT(peakResidentKb() - before, 64 * 1024);
 }
 
 TEST(LoaderIni, WritesThreeLinesAndReadsThemBack) {

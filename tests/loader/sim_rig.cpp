@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "loader/termios_port.h"
+#include "loader/link_port.h"
 
 namespace vk::loader::test {
 
@@ -25,7 +25,7 @@ public:
         return inner_->read(buffer, timeout);
     }
     std::size_t write(std::span<const std::uint8_t> data, std::chrono::milliseconds timeout,
-                      const std::atomic<bool>* active) override {
+                      const KeepGoing& active) override {
         {
             std::lock_guard lock(log_->mutex);
             log_->sizes.push_back(data.size());
@@ -125,7 +125,7 @@ std::string SimRig::quit() {
 PortOpener recordingOpener(std::shared_ptr<WriteLog> log) {
     return [log](const PortCandidate& c, const PortSettings& s,
                  std::string& error) -> std::unique_ptr<SerialPort> {
-        auto port = TermiosPort::open(c.path, s, error);
+        auto port = LinkPort::open(c.path, s, error);
         if (!port) return nullptr;
         return std::make_unique<RecordingPort>(std::move(port), log);
     };

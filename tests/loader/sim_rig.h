@@ -46,7 +46,7 @@ private:
     bool ready_ = false;
 };
 
-// Wraps the termios opener and records the size of every write.
+// Wraps the link opener and records the size of every write.
 struct WriteLog {
     std::mutex mutex;
     std::vector<std::size_t> sizes;

@@ -68,6 +68,10 @@ protected:
             return 4242;
         };
         s.launcher.running = [this](std::int64_t) { return viewerRunning; };
+        s.openUrl = [this](const std::string& url) {
+            pages.push_back(url);
+            return true;
+        };
         services = std::make_unique<ScopedShellServices>(std::move(s));
         usePrompts = std::make_unique<ui::ScopedPrompter>(prompts);
         useClock = std::make_unique<clock::ScopedClock>(fakeClock);
@@ -109,6 +113,7 @@ protected:
     std::unique_ptr<clock::ScopedClock> useClock;
     std::vector<int> options;
     std::vector<LaunchRecord> launches;
+    std::vector<std::string> pages; // web pages opened
     bool launchSucceeds = true;
     bool viewerRunning = false;
     int chosenLanguage = 1;

@@ -116,7 +116,8 @@ TEST_F(StatusBarTest, RemoteViewerRunsOnlyAfterYesWithAnArgumentVector) {
     press(status_bar::RemoteViewer);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].program, "java");
-    const fs::path archive = home.path() / "DarvolinIV.jar";
+    // The archive lives in the private work folder, which the file server never writes to.
+    const fs::path archive = paths::workFolder() / "DarvolinIV.jar";
     EXPECT_EQ(launches[0].args, (std::vector<std::string>{"-jar", archive.string(), "192.168.0.10"}));
     EXPECT_TRUE(fs::path(launches[0].args[1]).is_absolute());
     EXPECT_EQ(state().Darvolin, 4242);

@@ -4,7 +4,8 @@
 It plays the two kinds of boot loader the loader talks to:
   hex  an Intel-hex boot loader: the image arrives as text lines ended by LF;
   elf  the handheld's boot loader: "START" -> "START OK", then 16 hexadecimal digits (size and
-       checksum), then the image bytes -> "FILE OK", "ERASE OK", "WRITE OK".
+       checksum), then the image bytes -> "FILE OK", "ERASE OK", "WRITE OK"; a refused size or
+       checksum is answered with "ERROR: header".
 
 It speaks only when told: commands come on standard input, one per line:
   banner [TEXT]   send the banner (TEXT with Python escapes; default for the kind)
@@ -130,7 +131,7 @@ class Sim:
                 except ValueError:
                     self.size = None
                 log("HEADER %s %s" % (self.size, self.checksum))
-                if self.size is None:
+                if self.size is None or self.args.refuse_header:
                     self.send(b"ERROR: header\r\n")
                     self.state = "dead"
                 else:
@@ -229,6 +230,7 @@ def main():
     parser.add_argument("--late-error", action="store_true", help="ERROR once the whole image arrived")
     parser.add_argument("--elf-error-after-bytes", type=int, default=0)
     parser.add_argument("--hold-start-ok", action="store_true")
+    parser.add_argument("--refuse-header", action="store_true", help="elf: answer the size and checksum with ERROR")
     parser.add_argument("--silent-after-data", action="store_true")
     Sim(parser.parse_args()).run()
 

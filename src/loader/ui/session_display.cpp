@@ -4,7 +4,7 @@
 #include "loader/progress_display.h"
 #include "loader/ui/loader_window.h"
 #include "loader/ui/panel_actions.h"
-#include "loader/ui/widget_style.h"
+#include "platform/ui/control_style.h"
 #include "platform/ui/ui.h"
 
 namespace vk::loader::ui {
@@ -19,7 +19,7 @@ void showPhase(int panel, const LoaderEvent& e) {
     switch (static_cast<FlashState>(e.value)) {
     case FlashState::Erasing:
         vui::setValue(panel, ctl::kErasingLight, 1);
-        setBarColour(panel, ctl::kProgress, kRed);
+        vui::setBarColour(panel, ctl::kProgress, kRed);
         vui::setDimmed(panel, ctl::kStop, true);
         break;
     case FlashState::Programming:
@@ -34,23 +34,23 @@ void showPhase(int panel, const LoaderEvent& e) {
     case FlashState::Sending:
         break;
     }
-    if (!e.text.empty()) appendText(panel, ctl::kMessages, e.text);
+    if (!e.text.empty()) vui::appendText(panel, ctl::kMessages, e.text);
 }
 
 void showFinished(int panel, const LoaderEvent& e) {
     auto& ui = loaderUi();
     vui::setTimerEnabled(panel, ctl::kTimer, false);
     vui::setTextColour(panel, ctl::kElapsed, kBlack);
-    setBold(panel, ctl::kElapsed, false);
+    vui::setTextBold(panel, ctl::kElapsed, false);
     vui::setDimmed(panel, ctl::kStart, false);
     vui::setActiveControl(panel, ctl::kStart);
-    if (e.outcome != Outcome::NotStarted && loaderState().session)
+    if (e.outcome != Outcome::NotStarted && e.outcome != Outcome::Refused && loaderState().session)
         vui::setValue(panel, ctl::kMegabytes,
                       static_cast<double>(loaderState().session->snapshot().bytesSent) / 1048576.0);
     if (e.outcome == Outcome::Success) {
         vui::setValue(panel, ctl::kProgress, 100);
         vui::setLabel(panel, ctl::kProgress, percentLabel(100));
-        setBarColour(panel, ctl::kProgress, kGreen);
+        vui::setBarColour(panel, ctl::kProgress, kGreen);
     }
     ui.ticker.reset();
 }
@@ -73,7 +73,7 @@ void showEvent(int generation, const LoaderEvent& e) {
         vui::prompter().message(std::string(text(TextId::Erreur, langue)), e.display(langue));
         break;
     case Kind::Message:
-        appendText(panel, ctl::kMessages, e.display(langue));
+        vui::appendText(panel, ctl::kMessages, e.display(langue));
         break;
     case Kind::Phase:
         showPhase(panel, e);

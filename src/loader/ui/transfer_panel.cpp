@@ -7,8 +7,8 @@
 #include "loader/progress_display.h"
 #include "loader/ui/loader_window.h"
 #include "loader/ui/panel_actions.h"
-#include "loader/ui/widget_style.h"
 #include "platform/paths/paths.h"
+#include "platform/ui/control_style.h"
 #include "platform/ui/ui.h"
 
 namespace vk::loader::ui {
@@ -100,8 +100,8 @@ void confirmInstructions() {
 
     const int panel = ui.panel;
     const auto result = state.session->confirm();
-    if (result == ConfirmResult::NoPort) {
-        showError(TextId::ErreurCOM);
+    if (result == ConfirmResult::NoPort || result == ConfirmResult::Refused) { // the session is over
+        if (auto message = confirmMessage(result)) showError(*message);
         return;
     }
     vui::setDimmed(panel, ctl::kStart, true);
@@ -116,7 +116,7 @@ void confirmInstructions() {
     ui.ticker.emplace(state.interv);
     vui::setTimerEnabled(panel, ctl::kTimer, true);
     vui::setTextColour(panel, ctl::kElapsed, kRed);
-    setBold(panel, ctl::kElapsed, true);
+    vui::setTextBold(panel, ctl::kElapsed, true);
     vui::setLabel(panel, ctl::kMegabytes, sizeLabel(state.session->snapshot().imageSize));
 }
 

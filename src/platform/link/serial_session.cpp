@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -124,10 +125,11 @@ bool isSupportedBaudRate(std::uint32_t baud) {
 }
 
 Status openSerialSession(const std::string& path, const std::string& resourceName,
-                         std::unique_ptr<Session>& out) {
+                         std::unique_ptr<Session>& out, bool exclusive) {
     FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return errnoStatus(errno);
     if (!::isatty(fd.get())) return kErrorInvalidResource;
+    if (exclusive && ::ioctl(fd.get(), TIOCEXCL) != 0) return kErrorIo;
     auto session = std::make_unique<SerialSession>(std::move(fd), resourceName);
     if (const Status s = session->configure(); s < 0) return s;
     out = std::move(session);

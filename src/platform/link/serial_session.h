@@ -8,9 +8,10 @@
 
 namespace vk::link {
 
-// Opens the serial device at path for the resource resourceName.
+// Opens the serial device at path for the resource resourceName. An exclusive session holds the
+// device for this process alone until it is closed: other opens fail meanwhile (TIOCEXCL).
 Status openSerialSession(const std::string& path, const std::string& resourceName,
-                         std::unique_ptr<Session>& out);
+                         std::unique_ptr<Session>& out, bool exclusive = false);
 
 // True when baud is one of the speeds a serial session accepts.
 bool isSupportedBaudRate(std::uint32_t baud);

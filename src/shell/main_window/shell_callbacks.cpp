@@ -10,6 +10,7 @@
 #include "platform/ui/registry.h"
 #include "shell/display_ui/display_ui.h"
 #include "shell/errors/popup_erreur.h"
+#include "shell/firmware/firmware_upgrade.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
 #include "shell/main_window/language_titles.h"
@@ -17,6 +18,7 @@
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
 #include "shell/opener/opener_services.h"
+#include "shell/options/ftp_server_glue.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
@@ -78,6 +80,8 @@ void installInstrumentHooks() {
         if (const int control = panelHandle(panel_number::ControlPanel))
             ui::raisePanelEvent(control, Event::Close);
     };
+    h.firmwareUpgrade = showFirmwareUpgrade;
+    h.stopFtpServer = options::unregisterFtpServer;
     h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[colour_entry::Trace5]); };
     h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
         instrument::instrumentGlobals().TabCol = palette;
@@ -122,6 +126,7 @@ void installShellCallbacks() {
     auto& o = options::optionsHooks();
     o.mainPanel = [] { return mainPanel(); };
     o.changementLangue = [] { ChangementLangue(); };
+    o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
 }
 

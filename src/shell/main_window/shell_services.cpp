@@ -9,7 +9,9 @@
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 
+#include <QDesktopServices>
 #include <QProcess>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 #include <csignal>
@@ -64,6 +66,7 @@ ShellServices defaultShellServices() {
     s.chooseLanguage = askLanguageWithPanel;
     s.launcher.start = startDetached;
     s.launcher.running = processRuns;
+    s.openUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
     s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
     return s;
 }
@@ -83,6 +86,7 @@ ShellServices withDefaultShellServices(ShellServices services) {
     if (!services.launcher.start) services.launcher.start = d.launcher.start;
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
     if (!services.options) services.options = d.options;
+    if (!services.openUrl) services.openUrl = d.openUrl;
     return services;
 }
 

@@ -24,6 +24,8 @@ struct ShellServices {
     // The first-start language question: 0 to 4, or -1 to keep the current language.
     std::function<int()> chooseLanguage;
     ProcessLauncher launcher;
+    // Opens a web page in the desktop's browser; false when it could not.
+    std::function<bool(const std::string& url)> openUrl;
     // Runs Options command `item` for `panel` (GestionOptions).
     std::function<void(int item, int panel)> options;
 };

@@ -57,7 +57,8 @@ void startRemoteViewer() {
             std::string(texts::noYes.shownSecond()), std::string(texts::noYes.shownFirst()), false, false))
         return;
 
-    const auto archive = paths::userFolder() / kRemoteViewerArchive;
+    // The archive lives in the private work folder: never in a folder the file server writes to.
+    const auto archive = paths::workFolder() / kRemoteViewerArchive;
     if (s.First_Darvolin == 1) {
         if (!g.session || DarvolinFileTransfer(*g.session, archive) != 0) {
             PopupErreur(msg::ViewerNotLaunched);

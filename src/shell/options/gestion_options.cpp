@@ -68,9 +68,18 @@ void CmdOptionsFtpServer() {
     const auto folder = ui::prompter().selectFolder("FTP", os.dirFTPServer);
     if (!folder) return;
     os.dirFTPServer = *folder;
+    os.ftpServerFailure.clear();
     os.fTCPServer = registerServer(os.dirFTPServer);
     if (os.fTCPServer != 0) {
-        PopupErreur(msg::FtpServerNotLaunched);
+        if (os.ftpServerFailure.empty()) {
+            PopupErreur(msg::FtpServerNotLaunched);
+        } else {
+            // Message 33 with the reason the system gave, so the user knows what to change.
+            const int langue = currentLanguage();
+            ui::NormalCursor normal;
+            ui::prompter().message(errorTitle(msg::FtpServerNotLaunched, langue),
+                                   errorText(msg::FtpServerNotLaunched, langue) + os.ftpServerFailure);
+        }
         return;
     }
     const auto addresses = pcAddresses();

@@ -8,7 +8,7 @@ namespace {
 
 OptionsState initialState() {
     OptionsState s;
-    s.dirFTPServer = paths::programFolder();
+    s.dirFTPServer = paths::userFolder();
     return s;
 }
 

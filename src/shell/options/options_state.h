@@ -21,11 +21,13 @@ struct OptionsState {
     int ModeScopeActif = 0;
     // 1 when the last Control-panel opening could not read the instrument's settings.
     int ErrConfig = 0;
-    // Folder served by the FTP server (the program folder until the user picks one).
+    // Folder served by the FTP server (the per-user folder until the user picks one).
     std::filesystem::path dirFTPServer;
     // FTP server registration: -1 never started, 0 running, other values the failure.
     int fTCPServer = -1;
-    // The log-in name and password the instrument uses on our FTP server (a setting).
+    // Why the last registration failed (empty when unknown or when it did not fail).
+    std::string ftpServerFailure;
+    // The log-in name and password the instrument uses on our FTP server (from ftpserver.ini).
     std::string ftpLogin = "guestuser";
     // TCP port of the instrument's raw socket in the Ethernet resource string (a setting).
     std::uint16_t instrumentPort = 23;

@@ -2,6 +2,7 @@
 
 #include "shell/display/display_texts.h"
 #include "shell/errors/error_messages.h"
+#include "shell/firmware/firmware_upgrade.h"
 #include "shell/options/options_texts.h"
 #include "shell/text/local_text.h"
 #include "shell/text/shell_texts.h"
@@ -48,7 +49,7 @@ CatalogueTable pair(std::string_view name, const PairTable& p) {
     return table;
 }
 
-[[maybe_unused]] CatalogueTable bilingual(std::string_view name, const BilingualText& b) {
+CatalogueTable bilingual(std::string_view name, const BilingualText& b) {
     return {name, TextLayout::Bilingual, {{b.french, b.english}}};
 }
 
@@ -57,6 +58,7 @@ std::vector<CatalogueTable> build() {
     std::vector<CatalogueTable> all;
     all.push_back(textMajor("erreur", erreur));
     all.push_back(single("titre_erreur", titre_erreur));
+    all.push_back(bilingual("lancerProc3", lancerProc3));
     all.push_back(pair("noYes", tx::noYes));
     all.push_back(single("quit", tx::quit));
     all.push_back(single("communicationTitle", tx::communicationTitle));

@@ -1,4 +1,4 @@
-#include "loader/ui/widget_style.h"
+#include "platform/ui/control_style.h"
 
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -7,46 +7,46 @@
 
 #include "platform/ui/controls.h"
 
-namespace vk::loader::ui {
+namespace vk::ui {
 
 namespace {
 
 template <class W> W* widgetOf(int panel, int control) {
-    return qobject_cast<W*>(vk::ui::controlWidget(panel, control));
+    return qobject_cast<W*>(controlWidget(panel, control));
 }
 
 int missing(int panel, int control) {
-    return vk::ui::isControl(panel, control) ? vk::ui::kErrNotApplicable : vk::ui::kErrBadControl;
+    return isControl(panel, control) ? kErrNotApplicable : kErrBadControl;
 }
 
 } // namespace
 
-int setBarColour(int panel, int control, vk::ui::Colour colour) {
+int setBarColour(int panel, int control, Colour colour) {
     auto* bar = widgetOf<QProgressBar>(panel, control);
     if (!bar) return missing(panel, control);
     QPalette palette = bar->palette();
     palette.setColor(QPalette::Highlight, QColor::fromRgb(static_cast<QRgb>(colour & 0xFFFFFF)));
     bar->setPalette(palette);
     bar->update();
-    return vk::ui::kOk;
+    return kOk;
 }
 
-vk::ui::Colour barColour(int panel, int control) {
+Colour barColour(int panel, int control) {
     auto* bar = widgetOf<QProgressBar>(panel, control);
-    return bar ? static_cast<vk::ui::Colour>(bar->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF) : 0;
+    return bar ? static_cast<Colour>(bar->palette().color(QPalette::Highlight).rgb() & 0xFFFFFF) : 0;
 }
 
-int setBold(int panel, int control, bool bold) {
-    QWidget* widget = vk::ui::controlWidget(panel, control);
+int setTextBold(int panel, int control, bool bold) {
+    QWidget* widget = controlWidget(panel, control);
     if (!widget) return missing(panel, control);
     QFont font = widget->font();
     font.setBold(bold);
     widget->setFont(font);
-    return vk::ui::kOk;
+    return kOk;
 }
 
-bool isBold(int panel, int control) {
-    QWidget* widget = vk::ui::controlWidget(panel, control);
+bool isTextBold(int panel, int control) {
+    QWidget* widget = controlWidget(panel, control);
     return widget && widget->font().bold();
 }
 
@@ -58,7 +58,7 @@ int appendText(int panel, int control, const std::string& text) {
     box->insertPlainText(QString::fromStdString(text));
     box->moveCursor(QTextCursor::End);
     box->ensureCursorVisible();
-    return vk::ui::kOk;
+    return kOk;
 }
 
-} // namespace vk::loader::ui
+} // namespace vk::ui
