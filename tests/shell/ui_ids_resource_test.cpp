@@ -68,7 +68,9 @@ TEST(UiIds, PanelNumbersNameTheirPanels) {
     for (const auto& [number, name] : {std::pair{panel_number::ControlPanel, "ControlPanel"},
                                        std::pair{panel_number::RealTimePanel, "RealTimePanel"}}) {
         const auto it = file->panels.find(number);
-        if (it != file->panels.end()) EXPECT_EQ(it->second->name, name) << number;
+        if (it != file->panels.end()) {
+            EXPECT_EQ(it->second->name, name) << number;
+        }
     }
     ASSERT_TRUE(file->menuBars.count(kGraphContextMenuBar));
     EXPECT_EQ(file->menuBars.at(kGraphContextMenuBar).name, "GraphContextMenu");

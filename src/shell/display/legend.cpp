@@ -96,7 +96,7 @@ std::string legendLine(int kind, int slot, const files::TraceDescriptor& t, int 
         line = "  " + scale + "    " + time;
     } else {
         if (kind == wk::XY)
-            line = slot == xySource ? "X" : "Y";
+            line.assign(1, slot == xySource ? 'X' : 'Y');
         else
             line = text::fmtInt(slot + 1);
         line += ": ";
