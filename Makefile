@@ -9,7 +9,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libfmt-dev libfftw3-dev libxlsxwriter-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	python3 python3-numpy python3-scipy python3-pil python3-openpyxl \
-	socat curl xvfb xauth fonts-dejavu-core locales
+	socat curl xvfb xauth xdotool fonts-dejavu-core locales
 
 .PHONY: install build test run clean
 

@@ -1,9 +1,23 @@
 #include "analysis/analysis_install.h"
 
+#include "analysis/analysis_state.h"
+#include "analysis/excel/excel_export.h"
+#include "analysis/ui/computations.h"
+#include "analysis/ui/function_dialog.h"
+#include "platform/ui/registry.h"
+#include "shell/display_ui/display_hooks.h"
+
 namespace vk::analysis {
 
 void installAnalysis() {
-    // Each entry this library brings is set here, e.g. shellHooks().fermetureExcel = FermetureExcel.
+    // `Fonct` back to its start values, the function dialog's and the serial decoding panel's
+    // callbacks, the Display command that opens the dialog, and the workbook export.
+    resetAnalysisState();
+    ui::registerCallback("MajFonction", MajFonction);
+    ui::registerCallback("ChoixFonction", ChoixFonction);
+    ui::registerCallback("FinRS232", FinRS232);
+    shell::display_ui::displayHooks().functionDialog = [] { openFunctionDialog(); };
+    excel::installExcelExport();
 }
 
 } // namespace vk::analysis

@@ -17,6 +17,7 @@ inline constexpr std::size_t kScpi12BitFileBytes = 100034;
 inline constexpr std::size_t kHandheldFileBytes = 10036;
 inline constexpr std::size_t kMultiHeaderBytes = 130;
 inline constexpr std::size_t kMultiRecordBytes = 400064;
+inline constexpr std::size_t kMultiMaskAt = 128; // channel mask, low byte first
 inline constexpr std::size_t kMultiRecordPoints = 100000;
 
 // One entry of the channel choice: label "CH<n>", value the record's ordinal in the file.

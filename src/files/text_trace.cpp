@@ -12,11 +12,19 @@ namespace vk::files {
 namespace {
 constexpr int kSkippedLines = 6;
 
-// One line of any length, without its line end (LF or CRLF). False at the end of the input.
-bool nextLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
+enum class LineRead { Line, End, TooLong };
+
+// One line without its line end (LF or CRLF). A line longer than any text trace line is not read
+// past its limit (and a CR before the LF).
+LineRead nextLine(std::istream& in, std::string& line) {
+    line.clear();
+    if (in.peek() == std::char_traits<char>::eof()) return LineRead::End;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof() && c != '\n';) {
+        if (line.size() > kTextTraceMaxLine) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    return line.size() > kTextTraceMaxLine ? LineRead::TooLong : LineRead::Line;
 }
 
 // A real number at the start of text (after blanks), in the C locale.
@@ -60,10 +68,8 @@ std::vector<std::string> textTraceColumns(std::string_view titleLine) {
 
 DecodeResult readTextTrace(std::istream& in, const ColumnChooser& chooseColumn) {
     std::string line;
-    for (int i = 0; i < kSkippedLines; ++i)
-        nextLine(in, line);
-    line.clear();
-    nextLine(in, line);
+    for (int i = 0; i <= kSkippedLines; ++i)
+        if (nextLine(in, line) == LineRead::TooLong) return DecodeResult::failure(err::InvalidFormat);
     const auto titles = textTraceColumns(line);
     if (titles.empty()) return DecodeResult::failure(err::InvalidFormat);
     const int column = chooseColumn ? chooseColumn(titles) : 0;
@@ -80,10 +86,14 @@ DecodeResult readTextTrace(std::istream& in, const ColumnChooser& chooseColumn) 
     d.gain = kTextTraceGain;
     d.unitsPerDivision = kTextTraceGain * kRawPerDivision;
 
-    nextLine(in, line); // line 8
+    // Line 8 is skipped.
+    if (nextLine(in, line) == LineRead::TooLong) return DecodeResult::failure(err::InvalidFormat);
     DoubleSamples samples(kTextTracePoints, 0.0);
     std::optional<double> times[2];
-    for (int row = 0; row < kTextTracePoints && nextLine(in, line); ++row) {
+    for (int row = 0; row < kTextTracePoints; ++row) {
+        const LineRead got = nextLine(in, line);
+        if (got == LineRead::TooLong) return DecodeResult::failure(err::InvalidFormat);
+        if (got == LineRead::End) break;
         std::replace(line.begin(), line.end(), ',', '.');
         if (row < 2) times[row] = scanReal(line);
         if (auto field = afterTabs(line, column + 1))

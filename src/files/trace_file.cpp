@@ -1,6 +1,7 @@
 #include "files/trace_file.h"
 
 #include "files/error_numbers.h"
+#include "files/older/older_traces.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,11 +25,34 @@ std::vector<std::uint8_t> readUpTo(std::istream& in, std::size_t limit) {
 TraceFileOutcome olderFamily(DecoderChoice choice, std::span<const std::uint8_t> file) {
     TraceFileOutcome out;
     out.choice = choice;
-    const auto n = std::min(file.size(), kOlderFamilyReadBytes);
-    out.bytes.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(n));
+    const auto bytes = file.first(std::min(file.size(), kOlderFamilyReadBytes));
+    switch (choice.decoder) {
+    case TraceDecoder::KT7833:
+        out.result = dvKT7833_TransformData(bytes);
+        break;
+    case TraceDecoder::KT6333:
+        out.result = dvKT6333_TransformData(bytes);
+        break;
+    default:
+        out.result = dvKT5833_TransformData(bytes);
+        break;
+    }
     return out;
 }
 } // namespace
+
+std::size_t traceFileByteLimit(const DecoderChoice& choice) {
+    switch (choice.decoder) {
+    case TraceDecoder::CurrentFamily:
+    case TraceDecoder::TextTrace:
+        return kMaxTraceFileBytes;
+    case TraceDecoder::KT7833:
+    case TraceDecoder::KT6333:
+    case TraceDecoder::KT5833:
+        return kOlderFamilyReadBytes;
+    }
+    return kMaxTraceFileBytes;
+}
 
 std::optional<int> missingTraceFileError(const fs::path& path, bool userFlag, int& memoChannel) {
     std::error_code ec;
@@ -70,7 +94,7 @@ TraceFileOutcome decodeTraceFile(const fs::path& path, const TraceDecodeHooks& h
     auto header = readUpTo(in, kTraceHeaderBytes);
     const auto choice = chooseDecoder(header, size);
     if (choice.decoder == TraceDecoder::TextTrace) {
-        // Text traces are read line by line, whatever their length.
+        // Text traces are read line by line, no further than the lines they use.
         memoChannel = 0;
         in.clear();
         in.seekg(0);

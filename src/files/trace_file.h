@@ -19,6 +19,11 @@ namespace vk::files {
 inline constexpr std::size_t kMaxTraceFileBytes = kMultiHeaderBytes + 4 * kMultiRecordBytes;
 inline constexpr std::size_t kOlderFamilyReadBytes = 805000;
 
+// The most bytes of a file that its decoder reads (the backing copy of a trace holds no more):
+// kMaxTraceFileBytes for the current family, kOlderFamilyReadBytes for the older families. Bytes
+// past it are ignored. A text trace is read by lines and gets no backing copy.
+std::size_t traceFileByteLimit(const DecoderChoice& choice);
+
 struct TraceDecodeHooks {
     ChannelChooser chooseChannel; // channel-choice dialog of multi-channel files
     ColumnChooser chooseColumn;   // column-choice dialog of text traces
@@ -26,10 +31,9 @@ struct TraceDecodeHooks {
 
 struct TraceFileOutcome {
     DecoderChoice choice{TraceDecoder::KT5833};
-    // nullopt: the chosen decoder belongs to an older family and is not part of this module;
-    // `bytes` then holds the file's first 805000 bytes for it.
+    // Always set by the readers below (the older families' files are decoded from their first
+    // 805000 bytes).
     std::optional<DecodeResult> result;
-    std::vector<std::uint8_t> bytes;
 };
 
 // When the file is missing: the error to show (18 when the user chose it, 22 for a file of the

@@ -28,6 +28,10 @@ inline constexpr std::size_t kCommentMaxChars = 63;
 // Raw units: 25 per vertical division, 125 is the centre line of the graph.
 inline constexpr int kRawPerDivision = 25;
 inline constexpr int kCentrePosition = 125;
+// The vertical axis of the time-domain graphs, in the samples' raw units: 8 divisions centred on
+// 0 (a trace's zero line sits at position - 125).
+inline constexpr int kRawAxisMin = -4 * kRawPerDivision;
+inline constexpr int kRawAxisMax = 4 * kRawPerDivision;
 // secondsPerDivision of a trace plotted against the sample index.
 inline constexpr double kSampleIndexAxis = 1000.0;
 

@@ -18,8 +18,8 @@ PositionMarker positionMarker(int position, int graphHeight, int slot) {
         pixels = 2;
         m.clamped = true;
     }
-    if (pixels > graphHeight - 16) {
-        pixels = graphHeight - 16;
+    if (pixels > graphHeight - kMarkerHeight) {
+        pixels = graphHeight - kMarkerHeight;
         m.clamped = true;
     }
     m.top = static_cast<int>(pixels);

@@ -2,21 +2,29 @@
 
 #include "instrument/instrument_globals.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
+#include <vector>
 
 namespace vk::instrument {
 
 namespace {
 constexpr int kHeaderTimeoutMs = 8000;
 constexpr int kNormalTimeoutMs = 2000;
+constexpr std::size_t kSerialBaseBlock = 600000;
+constexpr std::int64_t kSerialBaseTimeoutMs = 60000;
 
-// Serial and USB links get 60 s for blocks up to 600,000 bytes and proportionally more above.
+// Serial and USB links get 60 s for blocks up to 600,000 bytes and proportionally more above
+// (computed in 64 bits; capped at the largest time-out a session takes).
 int dataTimeoutMs(std::size_t length) {
     const int id = instrumentGlobals().IdRessource;
     if (id != kInterfaceRs232 && id != kInterfaceUsb) return kHeaderTimeoutMs;
-    if (length <= 600000) return 60000;
-    return static_cast<int>(length * 60000 / 600000);
+    if (length <= kSerialBaseBlock) return static_cast<int>(kSerialBaseTimeoutMs);
+    const std::int64_t ms = static_cast<std::int64_t>(length) * kSerialBaseTimeoutMs /
+                            static_cast<std::int64_t>(kSerialBaseBlock);
+    return static_cast<int>(std::min<std::int64_t>(ms, std::numeric_limits<int>::max()));
 }
 
 void restoreNormalReading(link::Session& session) {
@@ -26,28 +34,53 @@ void restoreNormalReading(link::Session& session) {
 }
 } // namespace
 
-link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::uint8_t> buffer,
-                                        std::size_t& count) {
-    count = 0;
-    session.setTimeout(kHeaderTimeoutMs);
+std::optional<std::size_t> readBlockLength(link::Session& session) {
     std::array<std::uint8_t, 9> head{};
     std::size_t received = 0;
     session.read(std::span(head.data(), 2), received);
-    if (received < 2 || head[0] != '#' || head[1] < '1' || head[1] > '9') return -1;
+    if (received < 2 || head[0] != '#' || head[1] < '0' || head[1] > '9') return std::nullopt;
     const std::size_t digits = head[1] - '0';
+    if (digits == 0) return 0;
     session.read(std::span(head.data(), digits), received);
     std::size_t length = 0;
     const auto* first = reinterpret_cast<const char*>(head.data());
     const auto [end, ec] = std::from_chars(first, first + received, length);
-    if (received == 0 || ec != std::errc() || end != first + received) return -1;
+    if (received != digits || ec != std::errc() || end != first + received) return std::nullopt;
+    return length;
+}
+
+void dropInput(link::Session& session, std::size_t count) {
+    std::vector<std::uint8_t> scratch(std::min<std::size_t>(count, 65536));
+    while (count > 0) {
+        std::size_t got = 0;
+        const std::size_t chunk = std::min(count, scratch.size());
+        session.read(std::span(scratch.data(), chunk), got);
+        if (got == 0) break;
+        count -= got;
+    }
+}
+
+link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::uint8_t> buffer,
+                                        std::size_t& count) {
+    count = 0;
+    session.setTimeout(kHeaderTimeoutMs);
+    const auto header = readBlockLength(session);
+    if (!header) {
+        restoreNormalReading(session);
+        return -1;
+    }
+    const std::size_t length = *header;
+    session.setSuppressEnd(true);
+    session.setTimeout(dataTimeoutMs(length));
+    session.setSerialEndIn(link::SerialEndIn::None);
     if (length > buffer.size() || buffer.size() - length < 2) {
+        // Read the refused block away (a malformed length may announce more than ever comes: the
+        // drain ends at the first read that brings nothing), then drop whatever is left over.
+        dropInput(session, length + 2);
         session.flush(link::kFlushAllInput);
         restoreNormalReading(session);
         return link::kErrorBlockTooLarge;
     }
-    session.setSuppressEnd(true);
-    session.setTimeout(dataTimeoutMs(length));
-    session.setSerialEndIn(link::SerialEndIn::None);
     const link::Status s = session.read(buffer.first(length + 2), count);
     restoreNormalReading(session);
     return s;

@@ -1,12 +1,15 @@
 #include "instrument/clock_sync.h"
 
 #include "instrument/instrument_hooks.h"
+#include "instrument/query.h"
 #include "instrument/reply_text.h"
 #include "platform/clock/clock.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
+#include <string_view>
 
 namespace vk::instrument {
 
@@ -29,8 +32,14 @@ LocalTime pcLocalTime() {
             static_cast<long>(tm.tm_sec)};
 }
 
+// A mode reply is a word ("SCOP", "EYE", "LOG"...), never a number list such as a late date.
+bool readsAsMode(std::string_view reply) {
+    const auto first = reply.find_first_not_of(" \r\n");
+    return first != std::string_view::npos && std::isalpha(static_cast<unsigned char>(reply[first]));
+}
+
 bool ask(link::Session& session, const char* query, long* values) {
-    session.write(query);
+    sendQuery(session, query);
     std::string reply;
     session.read(reply, 3000);
     return scanCommaIntegers(reply, values, 3);
@@ -51,10 +60,12 @@ std::optional<std::int64_t> calendarSeconds(long year, long month, long day, lon
 }
 
 link::Status SetSystemDateTime(link::Session& session) {
-    link::Status s = session.write("DEV:MOD?\r");
+    link::Status s = sendQuery(session, "DEV:MOD?\r");
     std::string mode;
     session.read(mode, 3000);
-    if (mode.find("LOG") != std::string::npos) return s;
+    // Logger mode ends the check, and so does a reply that is no mode at all (none came in time):
+    // the clock is then left alone.
+    if (mode.find("LOG") != std::string::npos || !readsAsMode(mode)) return s;
     long date[3] = {};
     long time[3] = {};
     if (!ask(session, "SYST:DATE?\r", date) || !ask(session, "SYST:TIME?\r", time)) return s;

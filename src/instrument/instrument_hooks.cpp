@@ -21,6 +21,8 @@ InstrumentHooks defaultInstrumentHooks() {
         rm = std::make_shared<link::ResourceManager>();
         return link::kSuccess;
     };
+    h.confirmReplace = [] { return false; };
+    h.chooseSaveFile = [](const std::string&) { return std::optional<std::filesystem::path>{}; };
     return h;
 }
 
@@ -46,6 +48,8 @@ InstrumentHooks withDefaultInstrumentHooks(InstrumentHooks hooks) {
     fill(hooks.traceColour4, d.traceColour4);
     fill(hooks.storePersistencePalette, d.storePersistencePalette);
     fill(hooks.openDefaultRM, d.openDefaultRM);
+    fill(hooks.confirmReplace, d.confirmReplace);
+    fill(hooks.chooseSaveFile, d.chooseSaveFile);
     return hooks;
 }
 

@@ -8,8 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace vk::instrument {
 
@@ -45,6 +48,12 @@ struct InstrumentHooks {
     std::function<void(const PersistencePalette&)> storePersistencePalette;
     // Opens the resource manager (the system's by default).
     std::function<link::Status(std::shared_ptr<link::ResourceManager>&)> openDefaultRM;
+    // The replace question for a file that exists (title the word for Save, text `confir2`,
+    // Yes/No with No the default); true for Yes. By default No.
+    std::function<bool()> confirmReplace;
+    // A file-save dialog titled with the word for Save, proposing a name; nullopt for Cancel
+    // (the default).
+    std::function<std::optional<std::filesystem::path>(const std::string& proposed)> chooseSaveFile;
 };
 
 // The hooks in force.

@@ -2,6 +2,7 @@
 
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_session.h"
+#include "instrument/query.h"
 #include "instrument/reply_text.h"
 #include "platform/clock/clock.h"
 #include "platform/link/serial_ports.h"
@@ -49,7 +50,7 @@ bool probeBridge(link::Session& s, InstrumentState& st, ProbeOutcome& out) {
     s.setSerialEndIn(link::SerialEndIn::TermChar);
     for (const auto& row : kBridgeSpeeds) {
         if (s.setBaudRate(row.baud) < 0) continue;
-        s.write(kIdentify);
+        sendQuery(s, kIdentify);
         std::string raw;
         const link::Status status = s.read(raw, kProbeReply);
         if (raw.empty()) continue;
@@ -70,7 +71,7 @@ bool probeRawUsb(link::ResourceManager& rm, std::unique_ptr<link::Session>& sess
     s->setTimeout(200);
     setProbeBuffers(*s);
     s->setSuppressEnd(false);
-    s->write(kIdentify);
+    sendQuery(*s, kIdentify);
     std::string raw;
     const link::Status status = s->read(raw, kProbeReply);
     const std::string reply = replyAsText(raw);
@@ -87,7 +88,7 @@ bool probeSerialPort(link::ResourceManager& rm, std::unique_ptr<link::Session>& 
     if (rm.open(name, s) < 0 || !s) return false;
     s->setTimeout(100);
     s->setTermChar(13);
-    s->write(kIdentify);
+    sendQuery(*s, kIdentify);
     std::string raw;
     const link::Status status = s->read(raw, kProbeReply);
     if (raw.empty()) return false;
@@ -113,7 +114,7 @@ void probeSerial(link::Session& s, InstrumentState& st, ProbeOutcome& out) {
     s.setSerialEndIn(link::SerialEndIn::TermChar);
     for (const std::uint32_t speed : kSerialSpeeds) {
         s.setBaudRate(speed);
-        s.write(kIdentify);
+        sendQuery(s, kIdentify);
         std::string raw;
         out.status = s.read(raw, kProbeReply);
         if (out.status != link::kSuccess) continue;
@@ -136,10 +137,11 @@ void probeSerial(link::Session& s, InstrumentState& st, ProbeOutcome& out) {
 }
 
 link::Status probeTcp(link::Session& s, InstrumentState& st, ProbeOutcome& out) {
-    s.write(kIdentify);
+    sendQuery(s, kIdentify);
     std::string raw;
     out.status = s.read(raw, kProbeReply);
-    if (out.status < 0) return out.status;
+    // Only a whole reply identifies: one longer than the read count fails as a time-out does.
+    if (!link::wholeReply(out.status)) return out.status;
     out.lastReply = replyAsText(raw);
     if (hasCurrentFamilyPattern(out.lastReply)) st.FamilyCode = kFamilyCurrent;
     st.identificationText = identificationTextOf(out.lastReply);
@@ -186,22 +188,22 @@ std::optional<int> probeOlderFamilies(std::shared_ptr<link::ResourceManager>& rm
                                       ProbeOutcome& out) {
     link::Session& s = *session;
     std::string reply;
-    if (s.write("\n*IDN?\n") < 0) {
+    if (sendQuery(s, "\n*IDN?\n") < 0) {
         // The KT7833 family answers register frames only.
         s.setFlowControl(link::FlowControl::XonXoff);
         s.setTermChar(5);
-        s.write(std::string_view("\x02"
-                                 "00010000001"
-                                 "\x03",
-                                 13));
+        sendQuery(s, std::string_view("\x02"
+                                      "00010000001"
+                                      "\x03",
+                                      13));
         link::Status status = s.read(reply, kProbeReply);
         if (status < 0) return dvKT5833_initCleanUp(rm, session, status);
         if (reply.empty() || reply[0] != 6) return -1;
         st.FamilyCode = kFamilyKT7833;
-        if ((status = s.write(std::string_view("\x02"
-                                               "000500000005"
-                                               "\x03",
-                                               14))) < 0)
+        if ((status = sendQuery(s, std::string_view("\x02"
+                                                    "000500000005"
+                                                    "\x03",
+                                                    14))) < 0)
             return status;
         if ((status = s.read(reply, kProbeReply)) < 0) return status;
         instrumentHooks().afficheCom(1);
@@ -213,7 +215,8 @@ std::optional<int> probeOlderFamilies(std::shared_ptr<link::ResourceManager>& rm
         if (s.interfaceType() != link::InterfaceType::Serial) return status;
         s.setBaudRate(9600);
         s.write("\n\n");
-        if (const link::Status w = s.write("*IDN?\n"); w < 0) return dvKT5833_initCleanUp(rm, session, w);
+        if (const link::Status w = sendQuery(s, "*IDN?\n"); w < 0)
+            return dvKT5833_initCleanUp(rm, session, w);
         if ((status = s.read(reply, kLongReply)) < 0) return status;
     }
     out = {status, replyAsText(reply)};

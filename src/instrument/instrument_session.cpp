@@ -6,6 +6,7 @@
 #include "instrument/instrument_hooks.h"
 #include "instrument/instrument_probe.h"
 #include "instrument/post_identification.h"
+#include "instrument/query.h"
 #include "instrument/reply_text.h"
 #include "platform/clock/clock.h"
 #include "platform/message_numbers.h"
@@ -14,12 +15,12 @@ namespace vk::instrument {
 
 namespace {
 
-// The current family's liveness check: "\r*IDN?\r" must still be answered.
+// The current family's liveness check: "\r*IDN?\r" must still be answered, with a whole reply.
 bool stillAnswers(link::Session& session) {
     DialCom::Guard busy;
-    session.write("\r*IDN?\r");
+    sendQuery(session, "\r*IDN?\r");
     std::string reply;
-    return session.read(reply, 50) >= 0;
+    return link::wholeReply(session.read(reply, 50));
 }
 
 } // namespace
@@ -40,7 +41,8 @@ int OpenDev() {
         if (g.IdRessource >= 0 && g.IdRessource < static_cast<int>(g.ressource.size()))
             result = dvKT5833_init(g.ressource[static_cast<std::size_t>(g.IdRessource)], 1, g.session);
     }
-    if (result >= 0) {
+    // Any result but 0 is a failure, a warning (a reply that filled its read count) included.
+    if (result == link::kSuccess) {
         g.ouverture = 1;
         return 0;
     }
@@ -80,7 +82,7 @@ int dvKT5833_init(const std::string& resourceName, std::int16_t identify,
         if (s.interfaceType() == link::InterfaceType::Serial) {
             probeSerial(s, st, probe);
         } else if (s.interfaceType() == link::InterfaceType::Tcpip) {
-            if (const link::Status p = probeTcp(s, st, probe); p < 0) return p;
+            if (const link::Status p = probeTcp(s, st, probe); p != link::kSuccess) return p;
         }
     }
     session->setTimeout(2000);

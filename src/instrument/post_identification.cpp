@@ -5,11 +5,14 @@
 #include "instrument/identification.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/model_band.h"
+#include "instrument/query.h"
 #include "instrument/reply_text.h"
 #include "platform/clock/clock.h"
 
 #include <charconv>
 #include <fmt/format.h>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vk::instrument {
@@ -19,6 +22,25 @@ namespace {
 constexpr std::size_t kPaletteColours = 252;
 constexpr std::size_t kPaletteBytes = kPaletteColours * 3;
 constexpr std::size_t kReplyBuffer = 3000;
+
+// Run states: 0 STOP, 1 RUN, 2 ARM.
+constexpr long kHighestRunState = 2;
+// The calibration reply in hexadecimal ("#H" and eight digits) and how many more reads may look
+// for it behind a reply to another query.
+constexpr std::size_t kCalibrationReply = 10;
+constexpr int kCalibrationRereads = 3;
+
+// The two hexadecimal digits after "#H" once at least 8 bytes of the reply are in: the
+// calibration flags.
+std::optional<unsigned> calibrationFlags(std::string_view reply) {
+    const auto at = reply.find("#H");
+    if (at == std::string_view::npos || reply.size() < at + 8) return std::nullopt;
+    unsigned flags = 0;
+    const char* digits = reply.data() + at + 2;
+    const auto [end, ec] = std::from_chars(digits, digits + 2, flags, 16);
+    if (ec != std::errc() || end != digits + 2) return std::nullopt;
+    return flags;
+}
 
 bool textHoldsBOrC(const std::string& text) {
     return text.find_first_of("BC") != std::string::npos;
@@ -91,29 +113,34 @@ int runPostIdentification(std::unique_ptr<link::Session>& session) {
 }
 
 std::int32_t queryRecordLength(link::Session& session) {
-    session.write("TRIG:RUN:STAT?\r");
+    sendQuery(session, "TRIG:RUN:STAT?\r");
     std::string reply;
     session.read(reply, kReplyBuffer);
+    // A reply that is not a run state (none came in time) leaves the run state alone.
     long runState = 0;
-    if (!scanCommaIntegers(reply, &runState, 1)) runState = 0;
-    session.write("FORM HEX\rZC:CAL:CONFIG?\rFORM INT\r");
+    if (!scanCommaIntegers(reply, &runState, 1) || runState < 0 || runState > kHighestRunState) runState = 0;
+    sendQuery(session, "FORM HEX\rZC:CAL:CONFIG?\rFORM INT\r");
     clock::sleepMs(500);
     std::string config;
-    session.read(config, 10);
-    unsigned flags = 0;
-    if (config.size() >= 8) {
-        const auto [end, ec] = std::from_chars(config.data() + 2, config.data() + 4, flags, 16);
-        if (ec != std::errc() || end != config.data() + 4) flags = 0;
+    session.read(config, kCalibrationReply);
+    // A late reply to the run-state query may come first: it is passed over, a few reads at most.
+    std::optional<unsigned> flags = calibrationFlags(config);
+    for (int more = 0; !flags && more < kCalibrationRereads; ++more) {
+        std::string next;
+        const link::Status s = session.read(next, kCalibrationReply);
+        config += next;
+        flags = calibrationFlags(config);
+        if (s < 0) break;
     }
     if (runState != 0) {
         session.write("\rTRIG:RUN:STAT 1\r");
         clock::sleepMs(500);
     }
-    return (flags & 0x80) != 0 ? 50000 : 2500;
+    return (flags.value_or(0) & 0x80) != 0 ? 50000 : 2500;
 }
 
 link::Status fetchPersistencePalette(link::Session& session, std::uint32_t colour4, PersistencePalette& out) {
-    session.write("DISP:TRAC:PERS:COLOR?\r");
+    sendQuery(session, "DISP:TRAC:PERS:COLOR?\r");
     std::vector<std::uint8_t> buffer(kReplyBuffer);
     std::size_t count = 0;
     const link::Status s = dvDRL9676_Read_Binary_Data(session, buffer, count);

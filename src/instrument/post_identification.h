@@ -23,6 +23,8 @@ link::Status dvKT5833_defaultInstrSetup(link::Session& session);
 int runPostIdentification(std::unique_ptr<link::Session>& session);
 
 // Bands 6 and 7 above firmware 2.0: the record length the instrument reports (50000 or 2500).
+// Each query drops late input first; a reply that is not its query's answer keeps the safe value
+// (run state not restored, 2500 points).
 std::int32_t queryRecordLength(link::Session& session);
 
 // Reads the persistence palette block: 252 colours of three bytes, with the program's fixed

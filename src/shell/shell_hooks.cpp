@@ -1,12 +1,16 @@
 #include "shell/shell_hooks.h"
 
+#include "instrument/drl9676/darvolin_archive.h"
+
 namespace vk::shell {
 
 ShellHooks defaultShellHooks() {
     ShellHooks h;
     h.gestionEdition = [](int, int, void*, int) {};
     h.gestionAide = [](int, int, void*, int) {};
-    h.darvolinFileTransfer = [](link::Session&, const std::filesystem::path&) { return -1; };
+    h.darvolinFileTransfer = [](link::Session& session, const std::filesystem::path& file) {
+        return instrument::DarvolinFileTransfer(session, file) == 0 ? 0 : -1;
+    };
     h.fermetureExcel = [] {};
     h.resetControlState = [] {};
     h.resetAnalysisState = [] {};

@@ -23,7 +23,7 @@ struct ShellHooks {
     // Default: does nothing.
     std::function<void(int menuBar, int item, void* callbackData, int panel)> gestionAide;
     // Fetches the remote viewer's archive from the instrument into `file`; 0 or -1.
-    // Default: -1.
+    // Default: the instrument's transfer.
     std::function<int(link::Session& session, const std::filesystem::path& file)> darvolinFileTransfer;
     // Saves and closes the Excel workbook and quits Excel. Default: does nothing.
     std::function<void()> fermetureExcel;

@@ -2,7 +2,8 @@
 // random headers and sample words, markers, invalid codes and stray upper bits included.
 #include "files/current_family.h"
 
-#include <charconv>
+#include "oracle_files.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,29 +17,11 @@
 using namespace vk::files;
 namespace fs = std::filesystem;
 
+using vk::files::test::number;
+using vk::files::test::readAll;
+using vk::files::test::readExpect;
+
 namespace {
-std::vector<std::uint8_t> readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::map<std::string, std::string> readExpect(const fs::path& p) {
-    std::map<std::string, std::string> m;
-    std::ifstream in(p);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto space = line.find(' ');
-        m[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-    }
-    return m;
-}
-
-double number(const std::string& s) {
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
-
 void expectClose(double actual, double expected, const std::string& what) {
     EXPECT_NEAR(actual, expected, 1e-12 * std::max(1.0, std::abs(expected))) << what;
 }

@@ -1,8 +1,11 @@
 #include "files/error_numbers.h"
 #include "files/text_trace.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <streambuf>
 
 using namespace vk::files;
 
@@ -88,14 +91,16 @@ TEST(TextTrace, LfOnlyPointDecimalsAndOddRows) {
     EXPECT_EQ(v[4], 0.0);
 }
 
-TEST(TextTrace, LongLinesManyRowsAndFewRows) {
-    // Lines far longer than 199 characters are read whole.
-    const std::string wide(300, 'x');
+TEST(TextTrace, LongestLinesManyRowsAndFewRows) {
+    // Lines of 199 characters (the longest a text trace holds, line end excluded) are read.
     std::vector<std::string> rows;
-    for (int i = 0; i < 17000; ++i)
-        rows.push_back(std::to_string(i) + "e-3\t" + std::to_string(i % 100) + "\t" + wide);
-    rows[5] += std::string(1 << 20, 'y');
-    const auto r = read(textTrace("t\tU\t" + std::string(100000, 'z'), rows), 0);
+    for (int i = 0; i < 17000; ++i) {
+        std::string row = std::to_string(i) + "e-3\t" + std::to_string(i % 100) + "\t";
+        rows.push_back(row + std::string(199 - row.size(), 'x'));
+    }
+    // Rows past the 16384 shown are never read.
+    rows[16390] += std::string(1 << 20, 'y');
+    const auto r = read(textTrace("t\tU\t" + std::string(199 - 4, 'z'), rows), 0);
     ASSERT_TRUE(r.ok());
     EXPECT_DOUBLE_EQ(r.trace.descriptor.secondsPerPoint, 1e-3);
     const auto& v = values(r);
@@ -111,6 +116,52 @@ TEST(TextTrace, LongLinesManyRowsAndFewRows) {
     const auto none = read(textTrace("t\tU", {}));
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(none.trace.descriptor.secondsPerPoint, 0.0);
+}
+
+namespace {
+// An endless line: `size` bytes of 'x' without a line end after "Trigger"; counts what was taken.
+class EndlessLine : public std::streambuf {
+public:
+    explicit EndlessLine(std::size_t size) : left_(size) {}
+    std::size_t served() const { return served_; }
+
+protected:
+    int_type underflow() override {
+        if (left_ == 0) return traits_type::eof();
+        const std::size_t n = std::min(left_, chunk_.size());
+        std::fill_n(chunk_.begin(), n, 'x');
+        if (served_ == 0) std::copy_n("Trigger", 7, chunk_.begin());
+        left_ -= n;
+        served_ += n;
+        setg(chunk_.data(), chunk_.data(), chunk_.data() + n);
+        return traits_type::to_int_type(chunk_[0]);
+    }
+
+private:
+    std::array<char, 4096> chunk_{};
+    std::size_t left_;
+    std::size_t served_ = 0;
+};
+} // namespace
+
+TEST(TextTrace, ALineLongerThanAnyTextTraceLineIsRefused) {
+    // 200 characters on any line that is read (header, titles, a row) refuse the
+    // file, with LF or CRLF ends.
+    const std::string tooLong(200, 'w');
+    const std::vector<std::string> rows{"0\t1", "1\t2", "2\t3"};
+    for (const char* eol : {"\n", "\r\n"}) {
+        std::string text = textTrace("t\tU", rows, eol);
+        EXPECT_TRUE(read(text).ok());
+        EXPECT_EQ(read("Trigger" + tooLong + eol + text.substr(text.find('\n') + 1)).error,
+                  err::InvalidFormat);
+        EXPECT_EQ(read(textTrace("t\tU\t" + tooLong, rows, eol)).error, err::InvalidFormat);
+        EXPECT_EQ(read(textTrace("t\tU", {"0\t1", "1\t2" + tooLong}, eol)).error, err::InvalidFormat);
+    }
+    // A first line that never ends is not read past the longest line.
+    EndlessLine endless(16u << 20);
+    std::istream in(&endless);
+    EXPECT_EQ(readTextTrace(in, {}).error, err::InvalidFormat);
+    EXPECT_LE(endless.served(), 8192u);
 }
 
 TEST(TextTrace, RefusesNoColumnOrBadChoice) {

@@ -78,8 +78,9 @@ TEST_F(TraceFileTest, CurrentFamilyFilesAndMemoChannel) {
     memo = 2;
     out = decodeTraceFile(write("kt6.trc", std::string("xxKT6333_TRC and more")), hooks, memo);
     EXPECT_EQ(out.choice.decoder, TraceDecoder::KT6333);
-    EXPECT_FALSE(out.result.has_value());
-    EXPECT_EQ(out.bytes.size(), 21u);
+    // An older family's file is decoded too: this one is far shorter than its record.
+    ASSERT_TRUE(out.result.has_value());
+    EXPECT_EQ(out.result->error, err::InvalidFormat);
     EXPECT_EQ(memo, 0);
 
     // Chosen by its marker but far too long: refused, read only as far as the longest trace file.

@@ -83,6 +83,10 @@ TEST_F(ClockSyncTest, LoggerModeOrUnreadableClocksEndTheCheck) {
     auto logger = instrumentAt("2024,3,5", "14,30,0", "LOG");
     SetSystemDateTime(*instrumentGlobals().session);
     EXPECT_EQ(logger->writes(), Writes{"DEV:MOD?\r"});
+    // A mode reply that is no mode (a late date) ends the check too.
+    auto late = instrumentAt("2024,3,5", "14,30,0", "2024,3,5");
+    SetSystemDateTime(*instrumentGlobals().session);
+    EXPECT_EQ(late->writes(), Writes{"DEV:MOD?\r"});
     auto garbled = instrumentAt("DATE?", "14,30,0");
     SetSystemDateTime(*instrumentGlobals().session);
     auto impossible = instrumentAt("2024,2,30", "14,30,0");

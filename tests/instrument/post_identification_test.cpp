@@ -97,6 +97,23 @@ TEST_F(PostIdentificationTest, CommandsPerBand) {
          1,
          1,
          0},
+        // Band 6: the run-state reply comes late, in front of the calibration reply: it is passed
+        // over, and the run state, never read, is left alone.
+        {"DRL5502,V2.10",
+         {{"TRIG:RUN:STAT?\r", ""}, {queryLength, "1\n\r#H80A5F3C1\n\r"}},
+         {"TRIG:RUN:STAT?\r", queryLength, "TRAC:LIM 0,49999,1\r"},
+         50000,
+         1,
+         1,
+         0},
+        // Band 6: a run-state reply that is no run state (a late date) restarts nothing.
+        {"DRL5502,V2.10",
+         {{"TRIG:RUN:STAT?\r", "2024,3,5\n\r"}, {queryLength, "#H80A5F3C1\n\r"}},
+         {"TRIG:RUN:STAT?\r", queryLength, "TRAC:LIM 0,49999,1\r"},
+         50000,
+         1,
+         1,
+         0},
         // Band 7 (4636) above 5.0: the upper line, bit 7 clear, storage choice and eye form.
         {"2581683 ,V5.10",
          {{"TRIG:RUN:STAT?\r", "0\n\r"}, {queryLength, "#H7F000000\n\r"}},
@@ -196,14 +213,17 @@ TEST_F(PostIdentificationTest, PaletteBlocksOutsideTheirBoundsAreRefused) {
     };
     for (const auto& c : cases) {
         auto device = connectFake();
-        device->queue(c.reply);
+        device->answer("DISP:TRAC:PERS:COLOR?\r", c.reply);
         PersistencePalette palette{};
         palette.fill(7);
         EXPECT_EQ(fetchPersistencePalette(*instrumentGlobals().session, 0x99, palette), c.status);
         EXPECT_EQ(palette[0], 7u);
         if (c.status == vk::link::kErrorBlockTooLarge) {
+            // The rest of an oversize block is dropped after the query.
             const auto events = device->events();
-            EXPECT_NE(std::find(events.begin(), events.end(), "flush input"), events.end());
+            const auto query = std::find(events.begin(), events.end(), "write DISP:TRAC:PERS:COLOR?\r");
+            ASSERT_NE(query, events.end());
+            EXPECT_NE(std::find(query, events.end(), "flush input"), events.end());
         }
     }
 }

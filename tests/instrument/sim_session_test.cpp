@@ -97,8 +97,11 @@ namespace {
 
 class TcpSimTest : public vk::testing::InstrumentTest {
 protected:
-    std::unique_ptr<vk::testing::InstrumentSim> connect(const std::string& idn) {
-        auto sim = std::make_unique<vk::testing::InstrumentSim>(Lines{"--tcp", "--idn", idn});
+    // A simulator answering idn (and the given options) as the Ethernet resource.
+    std::unique_ptr<vk::testing::InstrumentSim> connect(const std::string& idn, const Lines& options = {}) {
+        Lines all{"--tcp", "--idn", idn};
+        all.insert(all.end(), options.begin(), options.end());
+        auto sim = std::make_unique<vk::testing::InstrumentSim>(all);
         EXPECT_TRUE(sim->ready()) << sim->errors();
         rm_->setPassThrough(true);
         auto& g = instrumentGlobals();
@@ -143,4 +146,92 @@ TEST_F(TcpSimTest, ABandSevenInstrumentReportsItsRecordLength) {
     EXPECT_EQ(sim->heardAtLeast(8),
               (Lines{"0 *IDN?", "0 *CLS", "0 FORM:DATA INT;DINT ON", "0 TRIG:RUN:STAT?", "0 FORM HEX",
                      "0 ZC:CAL:CONFIG?", "0 FORM INT", "0 TRAC:LIM 0,49999,1"}));
+}
+
+// A reply longer than the read count is not an answer, on TCP as on a serial port: the
+// identification fails with message 20, and so does the link check.
+TEST_F(TcpSimTest, AReplyLongerThanTheReadCountIsAFailure) {
+    const std::string tooLong = "DRL2672,V1.12," + std::string(4100, 'x');
+    {
+        auto sim = connect(tooLong);
+        EXPECT_EQ(OpenDev(), -1) << sim->errors();
+        EXPECT_TRUE(called("PopupErreur 20"));
+        EXPECT_EQ(instrumentGlobals().ouverture, 0);
+        EXPECT_FALSE(instrumentGlobals().session);
+    }
+    calls_.clear();
+    auto sim = connect("DRL2672,V1.12,SIM", {"--idn-later", tooLong});
+    ASSERT_EQ(OpenDev(), 0) << sim->errors();
+    EXPECT_EQ(OpenDev(), -1);
+    EXPECT_TRUE(called("PopupErreur -1"));
+    EXPECT_EQ(instrumentGlobals().ouverture, 0);
+}
+
+namespace {
+// The simulator's timing is real: a late reply must really come after the read's time-out.
+class LateSimTest : public TcpSimTest {
+protected:
+    vk::clock::SystemClock realClock_;
+    vk::clock::ScopedClock useRealClock_{realClock_};
+};
+} // namespace
+
+// A run-state reply that comes after its time-out is not read as the calibration reply: the record
+// length is the instrument's, and the run state, never read, is left as it is.
+TEST_F(LateSimTest, ALateRunStateReplyIsNotTakenForTheNextAnswer) {
+    auto sim = connect("2581683 ,V4.20,SIM", {"--run-state", "1", "--late", "TRIG:RUN:STAT?=2.3"});
+    ASSERT_EQ(OpenDev(), 0) << sim->errors();
+    EXPECT_EQ(instrumentGlobals().SetUp.recordLength, 50000);
+    EXPECT_EQ(sim->heardAtLeast(8),
+              (Lines{"0 *IDN?", "0 *CLS", "0 FORM:DATA INT;DINT ON", "0 TRIG:RUN:STAT?", "0 FORM HEX",
+                     "0 ZC:CAL:CONFIG?", "0 FORM INT", "0 TRAC:LIM 0,49999,1"}));
+}
+
+// A clock reply that comes late is dropped before the next query: the link check and the mode
+// query that follow read their own answers.
+TEST_F(LateSimTest, ALateClockReplyIsDroppedBeforeTheNextQuery) {
+    auto sim = connect("2587619,V1.00,SIM", {"--late", "SYST:TIME?=2.2"});
+    ASSERT_EQ(OpenDev(), 0) << sim->errors();
+    EXPECT_FALSE(called("confirmClockSync"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the late reply is in by now
+    ASSERT_EQ(OpenDev(), 0);
+    auto& session = *instrumentGlobals().session;
+    session.write("\rDEV:MOD?\r");
+    std::string mode;
+    session.read(mode, 20);
+    EXPECT_EQ(mode.substr(0, 4), "SCOP");
+}
+
+// A serial device is held by one session at a time: a second program (or a second session) cannot
+// talk to the same instrument, and gets message 20.
+TEST_F(SerialSimTest, ASecondSessionOnTheSamePortIsRefused) {
+    auto sim = startSim({"--idn", "DRL2672,V1.12,SIM"});
+    std::unique_ptr<vk::link::Session> other;
+    ASSERT_EQ(vk::link::openResource("ASRL960", other), vk::link::kSuccess);
+    EXPECT_EQ(OpenDev(), -1);
+    EXPECT_TRUE(called("PopupErreur 20"));
+    EXPECT_TRUE(heard(*sim).empty()) << "nothing reached the instrument";
+    other->close();
+    calls_.clear();
+    ASSERT_EQ(OpenDev(), 0) << sim->errors();
+    std::unique_ptr<vk::link::Session> third;
+    EXPECT_EQ(vk::link::openResource("ASRL960", third), vk::link::kErrorResourceBusy);
+    EXPECT_FALSE(third);
+}
+
+// A resource number outside the mapping rule is refused at once: no port is opened or written.
+TEST_F(SerialSimTest, AnUnmappedPortNumberIsRefusedAtOnce) {
+    auto sim = startSim({"--idn", "DRL2672,V1.12,SIM"});
+    vk::link::ScopedSerialPortOverride com1(1, pair_->programEnd());
+    auto& g = instrumentGlobals();
+    for (const char* name : {"ASRL9999", "ASRL0", "ASRL300", "ASRL123456"}) {
+        SCOPED_TRACE(name);
+        calls_.clear();
+        g.ressource[kInterfaceRs232] = name;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(OpenDev(), -1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+        EXPECT_TRUE(called("PopupErreur 20"));
+    }
+    EXPECT_TRUE(heard(*sim).empty());
 }

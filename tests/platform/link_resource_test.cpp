@@ -12,6 +12,7 @@
 
 using namespace vk::link;
 using Kind = ResourceName::Kind;
+namespace fs = std::filesystem;
 
 TEST(ResourceName, ParsesEveryFormTheProgramUses) {
     struct Case {
@@ -84,9 +85,29 @@ TEST(SerialPorts, OneRuleFromNumberToDeviceAndBack) {
 }
 
 TEST(SerialPorts, OverridesComeFirstFromTheProgramThenTheEnvironment) {
-    ::setenv("VKDORAN_ASRL_PORTS", "5=/dev/pts/77;6=/tmp/not-a-device;x=/dev/pts/1", 1);
+    // A character device outside /dev/ (here through a link, as socat makes them) is taken; an
+    // entry that names something else is refused aloud, and its number opens no other port.
+    const fs::path folder = fs::temp_directory_path() / ("vk-asrl-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::create_symlink("/dev/null", folder / "ttyV0");
+    std::ofstream(folder / "plain") << "x";
+    ::setenv("VKDORAN_ASRL_PORTS",
+             ("5=/dev/pts/77;6=" + (folder / "plain").string() + ";7=" + (folder / "ttyV0").string() +
+              ";8=relative/tty;x=/dev/pts/1")
+                 .c_str(),
+             1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(serialDevicePath(7), folder / "ttyV0");
+    EXPECT_FALSE(serialDevicePath(6));
+    EXPECT_FALSE(serialDevicePath(8));
+    serialDevicePath(6); // said once per entry
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("VKDORAN_ASRL_PORTS: 6=" + (folder / "plain").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("VKDORAN_ASRL_PORTS: 8=relative/tty"), std::string::npos) << said;
+    EXPECT_NE(said.find("VKDORAN_ASRL_PORTS: x=/dev/pts/1"), std::string::npos) << said;
+    EXPECT_EQ(said.find("6=", said.find("6=") + 1), std::string::npos) << said;
+    fs::remove_all(folder);
     EXPECT_EQ(serialDevicePath(5), "/dev/pts/77");
-    EXPECT_EQ(serialDevicePath(6), "/dev/ttyS5"); // paths outside /dev/ are ignored
     EXPECT_EQ(serialResourceName("/dev/pts/77"), "ASRL5");
     {
         ScopedSerialPortOverride o(5, "/dev/pts/88");

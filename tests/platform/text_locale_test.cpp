@@ -3,6 +3,7 @@
 // Debian's `locales` package) into the build folder and found through LOCPATH.
 #include "platform/text/format.h"
 #include "platform/text/scan.h"
+#include "support/comma_locale.h"
 
 #include <QProcess>
 #include <clocale>
@@ -17,55 +18,7 @@
 namespace vt = vk::text;
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr const char* kCommaLocale = "de_DE.UTF-8";
-
-// Switches the C and C++ global locales for the life of the object, then puts back what was there.
-class ScopedCommaLocale {
-public:
-    ScopedCommaLocale() {
-        if (const char* cur = std::setlocale(LC_ALL, nullptr)) savedC_ = cur;
-        if (const char* lp = std::getenv("LOCPATH")) savedLocPath_ = lp;
-        savedCpp_ = std::locale();
-        active_ = std::setlocale(LC_ALL, kCommaLocale) != nullptr || useCompiledLocale();
-        if (active_) std::locale::global(std::locale(kCommaLocale));
-    }
-    ~ScopedCommaLocale() {
-        std::locale::global(savedCpp_);
-        if (savedLocPath_)
-            setenv("LOCPATH", savedLocPath_->c_str(), 1);
-        else
-            unsetenv("LOCPATH");
-        std::setlocale(LC_ALL, savedC_.c_str());
-    }
-    ScopedCommaLocale(const ScopedCommaLocale&) = delete;
-    ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
-
-    bool active() const { return active_; }
-
-private:
-    static bool useCompiledLocale() {
-        const fs::path dir = fs::path(VKDORAN_BINARY_DIR) / "test-locales";
-        if (!fs::exists(dir / kCommaLocale)) {
-            std::error_code ec;
-            fs::create_directories(dir, ec);
-            QProcess p;
-            p.start("localedef",
-                    {"-i", "de_DE", "-f", "UTF-8", QString::fromStdString((dir / kCommaLocale).string())});
-            if (!p.waitForFinished(60000)) return false;
-        }
-        setenv("LOCPATH", dir.c_str(), 1);
-        return std::setlocale(LC_ALL, kCommaLocale) != nullptr;
-    }
-
-    std::string savedC_ = "C";
-    std::optional<std::string> savedLocPath_;
-    std::locale savedCpp_;
-    bool active_ = false;
-};
-
-} // namespace
+using vk::testing::ScopedCommaLocale;
 
 TEST(TextLocale, DecimalPointStaysAPointUnderACommaLocale) {
     ScopedCommaLocale comma;

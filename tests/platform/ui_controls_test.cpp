@@ -1,5 +1,7 @@
 // Controls: values, items, attributes, run-time creation, registered kinds.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QSlider>
 #include <gtest/gtest.h>
@@ -161,6 +163,27 @@ TEST_F(UiTest, CommonAttributes) {
     EXPECT_DOUBLE_EQ(timerInterval(p, 12), 0.01);
     EXPECT_FALSE(isTimerEnabled(p, 12));
     EXPECT_EQ(setRange(p, 11, 5, 1), kErrBadValue);
+}
+
+// A highlight taken off again (background back to transparent) leaves a ring's field and list and
+// a radio button's circle in their standard colours: transparent colours there are drawn black.
+TEST_F(UiTest, TransparentBackgroundKeepsTheStandardColoursOfFieldsAndLists) {
+    int p = load(1);
+    for (int control : {6, 9, 2}) { // ring, binary switch, command button
+        QWidget* w = controlWidget(p, control);
+        const QPalette standard = QApplication::palette(w);
+        setBackgroundColour(p, control, 0xFFCC00);
+        setBackgroundColour(p, control, kTransparent);
+        EXPECT_EQ(backgroundColour(p, control), kTransparent);
+        for (auto role : {QPalette::Base, QPalette::Button}) {
+            EXPECT_EQ(w->palette().color(role), standard.color(role)) << control << " role " << role;
+            EXPECT_EQ(w->palette().color(role).alpha(), 255) << control;
+        }
+    }
+    // The list of the ring draws its items on the standard base colour.
+    auto* ring = qobject_cast<QComboBox*>(controlWidget(p, 6));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->view()->palette().color(QPalette::Base).alpha(), 255);
 }
 
 TEST_F(UiTest, PicturesReportMissingAndBadFiles) {

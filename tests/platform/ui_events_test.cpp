@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "platform/ui/qt_prompter.h"
 #include "platform/ui/scripted_prompter.h"
 #include "ui_fixture.h"
 
@@ -240,6 +241,61 @@ TEST_F(UiTest, PopupQuestionAnsweredByTheScript) {
     EXPECT_EQ(asked.escapeButton, 2);
     EXPECT_EQ(asked.answeredButton, 2);
     EXPECT_TRUE(script.problems().empty());
+}
+
+// A message shown while a modal panel holds the input (an error raised from a dialog) takes the
+// user's keys: the panels' input filter does not reach into the message box.
+TEST_F(UiTest, MessageOverAModalPanelTakesTheKeys) {
+    int p = load(1);
+    displayPanel(p);
+    int dialog = load(2, p);
+    installPopup(dialog);
+    processEvents();
+    ASSERT_NE(QApplication::activeWindow(), nullptr) << "the box is parented to the active window";
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        keyPress(target, Qt::Key_Return, Qt::NoModifier, "\r");
+        pressed = true;
+    });
+    // Should Enter not reach it, the box is closed for the test to go on.
+    bool stuck = false;
+    QTimer::singleShot(2000, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            stuck = true;
+            box->close();
+        }
+    });
+    QtPrompter().message("Error n\u00b0 -107", "Invalid communication (Time Out : no response).\n");
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(stuck) << "Enter did not close the message";
+    // The modal panel still holds the input for the rest of the program.
+    EXPECT_EQ(topPopupPanel(), dialog);
+}
+
+// The after-event hook runs once the outermost callback of an event has returned, also when that
+// callback raised further events.
+TEST_F(UiTest, AfterEventHookRunsAfterTheOutermostCallback) {
+    int p = load(1);
+    std::vector<std::string> log;
+    setControlCallback(p, 2, [&](int panel, int, Event e, int, int) {
+        if (e == Event::Commit) {
+            log.push_back("commit");
+            raiseControlEvent(panel, 14, Event::Commit);
+        }
+        return 0;
+    });
+    setControlCallback(p, 14, [&](int, int, Event, int, int) {
+        log.push_back("inner");
+        return 0;
+    });
+    setAfterEventHook([&] { log.push_back("after"); });
+    qobject_cast<QAbstractButton*>(controlWidget(p, 2))->click();
+    setAfterEventHook({});
+    qobject_cast<QAbstractButton*>(controlWidget(p, 2))->click();
+    EXPECT_EQ(log, (std::vector<std::string>{"commit", "inner", "after", "commit", "inner"}));
 }
 
 TEST(UiPrompter, ScriptAnswersEachKindAndDefaultsWhenEmpty) {

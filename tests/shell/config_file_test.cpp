@@ -244,6 +244,11 @@ TEST(ConfigFile, ResourceForms) {
         {1, "ASRL1", true},
         {1, "ASRL15::INSTR", true},
         {1, "ASRL", false},
+        // Kept as stored: a number no device maps to is refused when the link opens, never
+        // replaced by the default port.
+        {1, "ASRL9999", true},
+        {1, "ASRL0", true},
+        {1, "ASRL123456::INSTR", true},
         {1, "ASRL../../x", false},
         {2, "TCPIP0::255.255.255.255::23::SOCKET", true},
         {2, "TCPIP0::192.168.0.10", true}, // an address whose ping failed
@@ -260,7 +265,6 @@ TEST(ConfigFile, ResourceForms) {
         {0, "GPIB0::1::2::INSTR", true},
         {0, "GPIB::1::INSTR::INSTR", false},
         {0, "GPIB123::1", false},
-        {1, "ASRL1234", false},
         {1, "ASRL1::INSTR::INSTR", false},
         {2, "TCPIP0::-a::23::SOCKET", false},
         {2, "TCPIP0::host::65536::SOCKET", false},
@@ -307,6 +311,40 @@ TEST(ConfigFile, ExitUpdateKeepsCrlfAndAddsAMissingMarker) {
     EXPECT_EQ(lineOf(out, 2), "***");
     EXPECT_EQ(lineOf(out, 3), "16711680");
     EXPECT_EQ(lineOf(out, 278), "__1 /n.trc");
+}
+
+TEST(ConfigFile, ExitUpdateLeavesAFileLongerThanTheReadCapUntouched) {
+    ConfigTempDir dir;
+    const auto file = dir.path() / "vkdoran.ini";
+    // Line 30 (a palette entry) is 2 MiB long: the file is never read whole, so it is not rewritten.
+    std::string old = kDefaultHead + emptyTail();
+    std::size_t line30 = 0;
+    for (int i = 1; i < 30; ++i)
+        line30 = old.find('\n', line30) + 1;
+    old.insert(line30, std::string(2u << 20, '7'));
+    old = replaceAll(old, "***\n\n", "***\n__1 /kept.trc\n");
+    spit(file, old);
+    const std::array<std::string, 8> nom{"__1 /new.trc"};
+    EXPECT_FALSE(updateConfigAtExit(file, nom)); // the caller shows message 0
+    EXPECT_EQ(slurp(file), old);
+}
+
+TEST(ConfigFile, ByteOrderMarkIsSkipped) {
+    ConfigData d = defaults();
+    d.premInstall = 1;
+    d.langue = 3;
+    d.nom[0] = "__1 /x.trc";
+    for (const std::string eol : {"\n", "\r\n"}) {
+        const std::string text = "\xEF\xBB\xBF" + replaceAll(configText(d), "\n", eol);
+        ConfigData read = defaultConfig("/elsewhere");
+        ASSERT_EQ(parseConfig(text, read), ReadStatus::Valid);
+        EXPECT_EQ(read.premInstall, 1);
+        EXPECT_EQ(read.saveOnExit, 1);
+        EXPECT_EQ(read.langue, 3);
+        EXPECT_EQ(read.nom[0], "__1 /x.trc");
+        // The exit update writes line 1 whole, without the mark.
+        EXPECT_EQ(exitUpdateText(text, d.nom).substr(0, 3 + eol.size()), "1 0" + eol);
+    }
 }
 
 TEST(ConfigFile, ExitSaveFollowsTheSwitch) {

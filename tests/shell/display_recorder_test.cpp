@@ -35,6 +35,7 @@ TEST(DisplayRecorder, LoggerCountsFromTheStart) {
     EXPECT_EQ(recorderCursorDate(logger, 0.2, 18005, true), "02/29/2004 01:00:01.000 AM");
     EXPECT_EQ(recorderCursorDate(logger, 0.2, -3, false), "29/02/2004 00:00:00.000"); // negative: 0
     EXPECT_EQ(recorderDuration(logger, 0.2, 7.5, 18005), "dX = 00:59:59.500");
+    EXPECT_EQ(recorderDuration(logger, 0.2, -3, 7.5), "dX = 00:00:01.500");
     EXPECT_EQ(recorderDuration(logger, 0.5, 0, 180123), "dX = 1 01:01:01.500"); // 90061.5 s
 }
 
@@ -45,7 +46,9 @@ TEST(DisplayRecorder, SinglePagesCountBackFromTheirEnd) {
     EXPECT_EQ(recorderPointDate(page, 0.01, 2249, true), "07/14/2011 01:05:27.500 PM");
     EXPECT_EQ(recorderCursorDate(page, 0.01, 2250, false), "14/07/2011 13:05:27.500");
     EXPECT_EQ(recorderCursorDate(page, 0.01, -50, false), "14/07/2011 13:05:05.000");
-    EXPECT_EQ(recorderDuration(page, 0.01, 2250, -50), "dX = 00:00:23.000");
+    // A negative position counts as 0 in dX as in the dates shown: 13:05:27.5 - 13:05:05.0.
+    EXPECT_EQ(recorderDuration(page, 0.01, 2250, -50), "dX = 00:00:22.500");
+    EXPECT_EQ(recorderDuration(page, 0.01, -80, -50), "dX = 00:00:00.000");
 
     // 50000-sample pages: five decimals below 0.1 ms per point, four below 10 ms, else three.
     const std::vector<RecorderPage> fine{{0, k14Jul2011, 50000}};

@@ -117,13 +117,13 @@ TEST_F(DisplayUiTest, DeltaCursorsOffAndOnRestoreSavedPositionsScaledByZoom) {
     const ui::Rect heading = ui::controlRect(p, info(w).stripHeading);
 
     // Never saved: a fifth in from each side, a quarter from the top and the bottom (X 0..1000,
-    // Y 25..225).
+    // Y -100..100).
     display(kDelta);
     ASSERT_EQ(g.cursorCount(), 3);
     EXPECT_DOUBLE_EQ(g.cursorPosition(2).x, 200);
-    EXPECT_DOUBLE_EQ(g.cursorPosition(2).y, 175);
+    EXPECT_DOUBLE_EQ(g.cursorPosition(2).y, 50);
     EXPECT_DOUBLE_EQ(g.cursorPosition(3).x, 800);
-    EXPECT_DOUBLE_EQ(g.cursorPosition(3).y, 75);
+    EXPECT_DOUBLE_EQ(g.cursorPosition(3).y, -50);
     EXPECT_EQ(g.cursor(2).colour, static_cast<graph::Colour>(kColours[6]));
     EXPECT_EQ(g.cursor(3).colour, static_cast<graph::Colour>(kColours[7]));
     for (int r = d::X1; r < d::ReadoutCount; ++r) {

@@ -53,7 +53,7 @@ protected:
         s.FenPrinc[shell::panel_number::GraphTemplatePanel] = graphTemplate;
         graph::GraphModel* g = ui::graphModel(graphTemplate, shell::graph_window::Graph);
         g->setAxisRange(graph::AxisId::X, 0, 1000);
-        g->setAxisRange(graph::AxisId::Y, 25, 225);
+        g->setAxisRange(graph::AxisId::Y, -100, 100);
         g->setCursorCount(1);
         g->setCursorMode(1, graph::CursorMode::SnapToPoint);
     }

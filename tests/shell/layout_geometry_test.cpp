@@ -1,11 +1,37 @@
 // Full screen and back, move limits, the layout after a size event, window commands.
 #include "shell/layout/full_screen.h"
+#include "shell/layout/screen_fit.h"
 #include "shell/layout/size_layout.h"
 #include "shell/layout/window_commands.h"
 
 #include <gtest/gtest.h>
 
 using namespace vk::shell::layout;
+
+TEST(LayoutGeometry, MainWindowFitsTheAvailableScreen) {
+    // A desktop of 1920 x 1080 less a 32-pixel panel at the top.
+    const WindowRect screen{32, 0, 1048, 1920};
+    struct Case {
+        WindowRect wanted;
+        WindowRect placed;
+    };
+    const Case cases[] = {
+        {{30, 10, 720, 1000}, {32, 10, 720, 1000}},       // under the panel: moved down
+        {{100, 200, 720, 1000}, {100, 200, 720, 1000}},   // inside: unchanged
+        {{-3000, -3000, 720, 1000}, {32, 0, 720, 1000}},  // off the top left
+        {{5000, 5000, 720, 1000}, {360, 920, 720, 1000}}, // off the bottom right
+        {{0, 0, 99999, 99999}, {32, 0, 1048, 1920}},      // larger than the screen
+        {{500, 1500, 400, 610}, {500, 1310, 400, 610}},   // partly off the right edge
+    };
+    for (const Case& c : cases) {
+        const WindowRect r = fitOnScreen(c.wanted, screen);
+        EXPECT_EQ(r, c.placed) << c.wanted.top << "," << c.wanted.left << " " << c.wanted.height << "x"
+                               << c.wanted.width;
+    }
+    // No screen known: the stored place stands.
+    EXPECT_EQ(fitOnScreen({-3000, -3000, 99999, 99999}, WindowRect{}),
+              (WindowRect{-3000, -3000, 99999, 99999}));
+}
 
 TEST(LayoutGeometry, FullScreenAndBack) {
     // Main window 1000 x 739: full screen is top 132, left 3, height 575, width 994.

@@ -67,6 +67,7 @@ protected:
     static shell::ShellServices shellServicesForTest() {
         shell::ShellServices s;
         s.chooseLanguage = [] { return -1; };
+        s.screenArea = [] { return shell::layout::WindowRect{0, 0, 1080, 1920}; };
         return s;
     }
 

@@ -66,10 +66,11 @@ TEST_F(OpenSelection, UnknownTypeIsRefused) {
     EXPECT_EQ(errorNumbers(), std::vector<int>{3});
     EXPECT_EQ(st().idxEx, 4);
     EXPECT_EQ(sh().nb_panel, 1);
-    // Openers not built yet end quietly, without a message.
+    // A trace group that does not read is refused by its opener, without a window.
     errors_.clear();
     EXPECT_EQ(SelectionFichier(write("g.grf", std::string("x"))), 0);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(errorNumbers(), std::vector<int>{7});
+    EXPECT_EQ(sh().nb_panel, 1);
     EXPECT_EQ(st().idxEx, 2);
 }
 

@@ -1,12 +1,13 @@
 // Opening trace files into graph windows: window and slot choice, plot, descriptor, backing file,
 // position marker, recent files, and what a file that cannot be opened leaves behind.
 #include "files/fixtures.h"
+#include "files/trace_file.h"
+#include "shell/opener/trace_opener.h"
 #include "files/trace_placement.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
 #include "shell/graph_windows/file_commands.h"
-#include "shell/opener/trace_opener.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <cmath>
@@ -179,6 +180,8 @@ TEST_F(OpenTrace, RefusedFilesLeaveNothingBehind) {
         {"range index outside its table", "range.trc", scpiFile(badRange, rampWords(2500)), 1, 7},
         {"truncated channel record", "short.trc", truncatedMulti, 1, 7},
         {"multi-channel file without channels", "empty.trc", multiFile("run.trc", 0, {}), 1, 36},
+        {"KT6333 record cut short", "cut.dat", Bytes{'x', 'K', 'T', '6', '3', '3', '3', '_', 'T', 'R', 'C'},
+         1, 7},
         {"missing file chosen by the user", "gone.trc", std::nullopt, 1, 18},
         {"missing file of the program's own", "gone.trc", std::nullopt, 0, 22},
     };
@@ -197,6 +200,40 @@ TEST_F(OpenTrace, RefusedFilesLeaveNothingBehind) {
         EXPECT_EQ(st().MemoChannel, 0);
         EXPECT_FALSE(ui::waitCursorShown());
     }
+}
+
+TEST_F(OpenTrace, OlderFamilyTraceOpens) {
+    ASSERT_TRUE(started_);
+    std::string file = "KT7833*4*9*187*1000#";
+    file += std::string("\x7f\x80\x7e\xff", 4);
+    const auto path = write("kt7833.dat", Bytes(file.begin(), file.end()));
+    OuvertureFichier(path, 1);
+    EXPECT_TRUE(errors_.empty());
+    const Trace& t = st().waveInfo.at(0, 0);
+    ASSERT_TRUE(t.inUse());
+    EXPECT_EQ(std::get<Int16Samples>(t.samples), (Int16Samples{0, 1, -1, 128}));
+    EXPECT_DOUBLE_EQ(t.descriptor.secondsPerDivision, kSampleIndexAxis);
+    EXPECT_EQ(slurp(shell::backingFilePath(0, 0)), file);
+    EXPECT_EQ(st().nom[0], "__1 " + path.string());
+}
+
+// A valid file followed by more bytes than any trace file holds: the trace opens from the bytes
+// its format allows, and the backing copy stops there too (the file is sparse: nothing large is
+// written to disk).
+TEST_F(OpenTrace, SurplusPastTheLongestTraceFileIsNeitherReadNorCopied) {
+    ASSERT_TRUE(started_);
+    Header good;
+    const fs::path path = write("long.trc", multiFile("run.trc", 0b0001, {channelRecord(good, {})}));
+    const std::uintmax_t huge = kMaxTraceFileBytes + (1u << 20);
+    fs::resize_file(path, huge);
+    OuvertureFichier(path, 1);
+    EXPECT_TRUE(errors_.empty());
+    ASSERT_TRUE(st().waveInfo.at(0, 0).inUse());
+    const fs::path backing = shell::backingFilePath(0, 0);
+    ASSERT_TRUE(fs::exists(backing));
+    EXPECT_EQ(fs::file_size(backing), kMaxTraceFileBytes);
+    EXPECT_EQ(slurp(backing), slurp(path).substr(0, kMaxTraceFileBytes));
+    EXPECT_EQ(traceFileByteLimit(DecoderChoice{TraceDecoder::KT5833}), kOlderFamilyReadBytes);
 }
 
 TEST_F(OpenTrace, BackingFileThatCannotBeWrittenRefusesTheTrace) {

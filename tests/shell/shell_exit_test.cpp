@@ -9,6 +9,8 @@
 #include "shell/options/options_tab.h"
 #include "shell/windows_files/backing_files.h"
 
+#include <sys/stat.h>
+
 namespace vk::shell::test {
 namespace {
 
@@ -75,6 +77,35 @@ TEST_F(ExitTest, WithSavingOffOnlyTheFirstLineAndRecentFilesChange) {
     EXPECT_EQ(after[277], "__1 /data/new.trc");
     for (std::size_t k = 1; k < 277; ++k)
         EXPECT_EQ(after[k], before[k]) << k;
+}
+
+// A settings file the user made read-only is not replaced: the exit says it could not be written.
+TEST_F(ExitTest, AReadOnlySettingsFileIsLeftAsItIsWithMessage0) {
+    for (const int saveOnExit : {1, 0}) {
+        SCOPED_TRACE(saveOnExit);
+        ui::setValue(state().PanelTab[tab_page::Options], options::kTabSaveSwitch, saveOnExit);
+        fs::permissions(iniPath(), fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all,
+                        fs::perm_options::remove);
+        fs::permissions(iniPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::add);
+        const std::string before = vk::test::slurp(iniPath());
+        struct stat was {};
+        ASSERT_EQ(::stat(iniPath().c_str(), &was), 0);
+        state().color[0] = 0x123456;
+        files::filesState().nom[0] = "__1 /data/new.trc";
+        prompts.clear();
+        prompts.no();
+        Sortir(mainPanel(), Event::Close, 0, 0);
+        ASSERT_EQ(prompts.asked().size(), 2u);
+        EXPECT_EQ(prompts.asked()[0].text, "File VKDORAN.INI not found\n");
+        EXPECT_EQ(prompts.asked()[1].title, "Quit");
+        struct stat now {};
+        ASSERT_EQ(::stat(iniPath().c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, was.st_ino);
+        EXPECT_EQ(now.st_mode & 07777, 0444u);
+        EXPECT_EQ(vk::test::slurp(iniPath()), before);
+        fs::permissions(iniPath(), fs::perms::owner_write, fs::perm_options::add);
+    }
 }
 
 TEST_F(ExitTest, YesClosesTheSessionRemovesTheWorkingFilesAndEndsTheRun) {

@@ -71,8 +71,9 @@ TEST_F(FileCommandsTest, NewWindowHasItsGraphScrollBarAndGrid) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->gridVisible(graph::AxisId::X)) << "File 3 ends with the grid command";
     EXPECT_EQ(g->cursorCount(), 1);
-    EXPECT_EQ(g->axis(graph::AxisId::Y).min, 25);
-    EXPECT_EQ(g->axis(graph::AxisId::Y).max, 225);
+    // Y in the samples' raw units, 0 on the centre line, as the XY window's.
+    EXPECT_EQ(g->axis(graph::AxisId::Y).min, -100);
+    EXPECT_EQ(g->axis(graph::AxisId::Y).max, 100);
     const int scroll = state().GRAPH_SCROLL;
     ASSERT_GT(scroll, 0);
     EXPECT_EQ(ui::controlKind(panel, scroll), "scrollbar");

@@ -61,6 +61,7 @@ protected:
             return chosenLanguage;
         };
         s.options = [this](int item, int) { options.push_back(item); };
+        s.screenArea = [this] { return screen; };
         s.launcher.start = [this](const std::string& program,
                                   const std::vector<std::string>& args) -> std::optional<std::int64_t> {
             launches.push_back({program, args});
@@ -118,6 +119,7 @@ protected:
     bool viewerRunning = false;
     int chosenLanguage = 1;
     int languageQuestions = 0;
+    layout::WindowRect screen{0, 0, 1080, 1920}; // the desktop's available area
 };
 
 inline void flushDeletes() {

@@ -12,14 +12,14 @@ namespace {
 
 using ui::Event;
 
-TEST(ShellHooks, StandInsDoNothingAndTheTransferFails) {
+TEST(ShellHooks, StandInsDoNothingAndTheTransferAsksTheInstrument) {
     const ShellHooks d = defaultShellHooks();
     ASSERT_TRUE(d.gestionEdition && d.gestionAide && d.darvolinFileTransfer && d.fermetureExcel);
     auto device = std::make_shared<link::FakeDevice>(link::InterfaceType::Tcpip);
     auto session = link::makeFakeSession(device, "TCPIP0::10.0.0.2::23::SOCKET");
     ScopedOverride use(shellHooks(), defaultShellHooks());
     EXPECT_EQ(DarvolinFileTransfer(*session, "/nonexistent/DarvolinIV.jar"), -1);
-    EXPECT_TRUE(device->writes().empty()) << "the stand-in talks to nobody";
+    EXPECT_FALSE(device->writes().empty()) << "the default is the instrument's own transfer";
     GestionEdition(0, 16, nullptr, 0);
     GestionAide(0, 67, nullptr, 0);
     FermetureExcel();

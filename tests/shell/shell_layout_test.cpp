@@ -188,6 +188,44 @@ TEST_F(LayoutTest, ShortcutsRunTheirCommandsFromTheMainPanelAndGraphWindows) {
     EXPECT_EQ(state().nb_panel, 1);
 }
 
+// After every event the status bar is in front of the graph windows: windows made with Ctrl+N
+// (typed in the main window, then in the newest window), with the File tab's New button and by the
+// window commands never cover it.
+TEST_F(LayoutTest, StatusBarStaysInFrontOfEveryNewWindow) {
+    const int bar = panelHandle(panel_number::StatusBarPanel);
+    const auto inFront = [&] { return ui::panelZOrder(bar) == 0; };
+    while (state().nb_panel < 6) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, "\x0e");
+        QApplication::sendEvent(ui::panelWidget(mainPanel()), &key);
+        EXPECT_TRUE(inFront()) << state().nb_panel << " windows";
+    }
+    while (state().nb_panel < 11) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, "\x0e");
+        QApplication::sendEvent(ui::panelWidget(windowPanel(state().nb_panel - 1)), &key);
+        EXPECT_TRUE(inFront()) << state().nb_panel << " windows";
+    }
+    const int file = state().PanelTab[tab_page::File];
+    QWidget* newButton = ui::controlWidget(file, file_tab::New);
+    const auto click = [](QWidget* w, QPoint at) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    };
+    click(newButton, newButton->rect().center());
+    ASSERT_EQ(state().nb_panel, 12);
+    EXPECT_TRUE(inFront());
+    // The twelfth window reaches below the status bar; a click in it keeps it behind the bar.
+    EXPECT_GT(rect(11).top + rect(11).height, ui::panelRect(bar).top);
+    click(ui::panelWidget(windowPanel(11)), QPoint(5, rect(11).height - 5));
+    EXPECT_TRUE(inFront());
+    QKeyEvent cascade(QEvent::KeyPress, Qt::Key_F5, Qt::ShiftModifier);
+    QApplication::sendEvent(ui::panelWidget(windowPanel(11)), &cascade);
+    EXPECT_TRUE(inFront());
+}
+
 TEST_F(LayoutTest, GraphControlIsAGraphViewWhoseCursorMovesReachValCurseur) {
     const int panel = windowPanel(0);
     graph::GraphView* view = ui::graphView(panel, graph_window::Graph);

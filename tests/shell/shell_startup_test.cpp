@@ -3,6 +3,7 @@
 
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
+#include "shell/main_window/sortir.h"
 #include "shell/options/options_tab.h"
 #include "shell/text/language_state.h"
 
@@ -79,6 +80,53 @@ TEST_F(ShellTest, StatusBarStartsDisconnectedAtTheBottomOfTheMainWindow) {
     EXPECT_EQ(ui::stringValue(bar, status_bar::ConnectionText), "RS232");
     EXPECT_FALSE(ui::isVisible(bar, status_bar::ControlButton));
     EXPECT_EQ(ui::activeTabPage(mainPanel(), main_panel::Tabs), tab_page::File);
+}
+
+// A stored geometry off the screen or larger than it: the window is placed and sized within the
+// available screen; the file keeps its values until the user moves or resizes the window.
+config::MainGeometry savedGeometry(const fs::path& ini) {
+    config::ConfigData d;
+    config::parseConfig(vk::test::slurp(ini), d);
+    return d.main;
+}
+
+TEST_F(ShellTest, MainWindowIsPlacedWithinTheScreenAndTheFileKeepsItsGeometry) {
+    const auto savedGeometry = [this] { return test::savedGeometry(iniPath()); };
+    screen = {24, 0, 1056, 1600};
+    struct Case {
+        config::MainGeometry stored;
+        ui::Rect placed;
+    };
+    const Case cases[] = {
+        {{-3000, -3000, 720, 1000, 0}, {24, 0, 720, 1000}},
+        {{30, 10, 99999, 99999, 0}, {24, 0, 1056, 1600}},
+        {{200, 100, 720, 1000, 0}, {200, 100, 720, 1000}},
+    };
+    for (const Case& c : cases) {
+        writeConfig(configText([&](config::ConfigData& d) { d.main = c.stored; }));
+        prompts.no();
+        startWithScript();
+        const ui::Rect r = ui::panelRect(mainPanel());
+        EXPECT_EQ(r.top, c.placed.top);
+        EXPECT_EQ(r.left, c.placed.left);
+        EXPECT_EQ(r.height, c.placed.height);
+        EXPECT_EQ(r.width, c.placed.width);
+        EXPECT_EQ(ui::panelRect(panelHandle(panel_number::StatusBarPanel)).top, c.placed.height - 24);
+        // Saved at exit (save on exit is on): the stored values, not the placement.
+        prompts.yes();
+        Sortir(mainPanel(), ui::Event::Close, 0, 0);
+        EXPECT_EQ(savedGeometry(), c.stored);
+        shutDownShell();
+        resetAll();
+    }
+    // Moved by the user: the new place is saved.
+    writeConfig(configText([&](config::ConfigData& d) { d.main = {-3000, -3000, 720, 1000, 0}; }));
+    prompts.no();
+    startWithScript();
+    ui::setPanelRect(mainPanel(), {100, 50, 700, 990});
+    prompts.yes();
+    Sortir(mainPanel(), ui::Event::Close, 0, 0);
+    EXPECT_EQ(savedGeometry(), (config::MainGeometry{100, 50, 700, 990, 0}));
 }
 
 TEST_F(ShellTest, SettingsOfTheConfigurationReachTheTables) {

@@ -3,9 +3,11 @@
 #include "shell_fixture.h"
 
 #include "platform/link/fake_session.h"
+
 #include "shell/errors/popup_erreur.h"
 #include "shell/main_window/status_bar.h"
 #include "shell/main_window/status_text.h"
+#include <QAbstractButton>
 
 namespace vk::shell::test {
 namespace {
@@ -99,6 +101,43 @@ TEST_F(StatusBarTest, ConnectSwitchClosesAnOpenSessionAndControlButtonRunsOption
 
     press(status_bar::ControlButton);
     EXPECT_EQ(options, std::vector<int>{33});
+}
+
+// The user's click on the connect switch: the program sets the switch on the release, before the
+// button would flip itself; the switch then shows the session as it is.
+TEST_F(StatusBarTest, ConnectSwitchShowsTheSessionAfterAClick) {
+    auto* button = qobject_cast<QAbstractButton*>(ui::controlWidget(bar, status_bar::ConnectSwitch));
+    ASSERT_NE(button, nullptr);
+    const auto click = [&] {
+        const QPointF at = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+    };
+    auto& g = instrument::instrumentGlobals();
+    // Disconnect.
+    auto device = std::make_shared<link::FakeDevice>(link::InterfaceType::Serial);
+    g.session = link::makeFakeSession(device, "ASRL5");
+    g.ouverture = 1;
+    connectedTo(1, false);
+    ASSERT_EQ(button->text().toStdString(), "Disconnect");
+    click();
+    EXPECT_EQ(g.session, nullptr);
+    EXPECT_EQ(ui::intValue(bar, status_bar::ConnectSwitch), 0);
+    EXPECT_EQ(button->text().toStdString(), "Connect");
+
+    // A failed connect (a resource that names no port) leaves it saying Connect.
+    g.IdRessource = 1;
+    g.ressource[1] = "ASRL0";
+    click();
+    EXPECT_EQ(g.ouverture, 0);
+    EXPECT_EQ(ui::intValue(bar, status_bar::ConnectSwitch), 0);
+    EXPECT_EQ(button->text().toStdString(), "Connect");
+    EXPECT_FALSE(prompts.asked().empty()) << "the failure was said";
 }
 
 TEST_F(StatusBarTest, RemoteViewerRunsOnlyAfterYesWithAnArgumentVector) {

@@ -7,36 +7,47 @@ Serial:  instrument_sim.py --serial PTY --peer PTY [--baud 38400] ...
          reads the program end's settings (speed, flow control) and hears bytes only while the
          program's speed equals its own, as a real instrument would.
 TCP:     instrument_sim.py --tcp  (listens on 127.0.0.1, prints "READY <port>")
+Older families: --family kt5833, kt6333 or kt7833 (tests/sim/older_families.py).
 
 It prints "READY <port>" (0 for serial) once listening, and appends one line per command heard
 to --log: "<baud> <command>" (control characters written as \\r, \\n, \\xNN; baud 0 over TCP).
-Bytes heard at a wrong speed are logged as "<baud> DROP <bytes>".
+Bytes heard at a wrong speed are logged as "<baud> DROP <bytes>". A command that carries a binary
+block is logged as its head and "<L bytes>".
+
+Memory and data (current family):
+  --memory DIR        the instrument's file memory: DIR's files at start; every file stored, sent
+                      or deleted is mirrored there under its base name
+  --settings FILE     the settings record that "SYST:SET?" sends as a block; a record received by
+                      "SYST:SET" is written to FILE.received
+  --archive FILE      the web file that "ZC:HTTP? \"/<name>\"" sends
+  --trace-points N    points of a "TRAC? INT<n>" block (4 bytes each)
+Faults:
+  --error N           "SYST:SET?" and "SYST:SET" fail: an empty line comes in place of the record
+                      and "SYST:ERR?" reports N
+  --block-fault F     the first block reply only: "oversize:L" sends L filler bytes instead,
+                      "truncate" stops halfway through the data, "silence:N" stops after N bytes
+
+--idn-later TEXT answers every "*IDN?" after the first with TEXT (a liveness reply that differs);
+--late COMMAND=SECONDS (repeatable) answers COMMAND that late, hearing nothing meanwhile, as a
+busy instrument does.
 """
 import argparse
 import datetime
 import os
+import re
+import struct
 import select
 import socket
 import sys
 import termios
+import time
 import tty
+
+import older_families
+from older_families import escape
 
 SPEEDS = {getattr(termios, "B%d" % b): b for b in
           (1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400, 460800, 921600)}
-
-
-def escape(data):
-    out = []
-    for b in data:
-        if b == 13:
-            out.append("\\r")
-        elif b == 10:
-            out.append("\\n")
-        elif b < 32 or b > 126:
-            out.append("\\x%02X" % b)
-        else:
-            out.append(chr(b))
-    return "".join(out)
 
 
 def unescape(text):
@@ -50,10 +61,60 @@ class Instrument:
         self.run_state = args.run_state
         self.buffer = b""
         self.log = open(args.log, "a", buffering=1) if args.log else None
+        self.identified = False
+        self.late = {}
+        for item in args.late:
+            command, _, seconds = item.rpartition("=")
+            self.late[command] = float(seconds)
         older = args.family == "older"
         self.line_end = args.line_end or ("lf" if older else "cr")
         self.reply_end = unescape(args.reply_end) if args.reply_end is not None else (
             b"\r\n" if older else b"\n\r")
+        self.memory = {}
+        if args.memory:
+            for name in sorted(os.listdir(args.memory)):
+                with open(os.path.join(args.memory, name), "rb") as f:
+                    self.memory[name] = f.read()
+        self.errors = []
+        self.block_fault = args.block_fault
+        self.hardcopy_dest = None
+        self.stored_trace = None
+
+    # The instrument's memory, mirrored into --memory.
+    def store(self, name, data):
+        self.memory[name] = data
+        if self.args.memory:
+            with open(os.path.join(self.args.memory, os.path.basename(name)), "wb") as f:
+                f.write(data)
+
+    def delete(self, name):
+        key = self.find(name)
+        if key is None:
+            return
+        del self.memory[key]
+        if self.args.memory:
+            path = os.path.join(self.args.memory, os.path.basename(key))
+            if os.path.exists(path):
+                os.remove(path)
+
+    def find(self, name):
+        for key in self.memory:
+            if key.lower() == name.lower():
+                return key
+        return None
+
+    def block(self, data):
+        """A definite-length block with its two trailing bytes, faults applied to the first one."""
+        fault, self.block_fault = self.block_fault, None
+        if fault and fault.startswith("oversize:"):
+            data = b"\xAA" * int(fault.split(":")[1])
+        length = b"%d" % len(data)
+        whole = b"#" + (b"%d" % len(length)) + length + data + self.reply_end
+        if fault == "truncate":
+            return whole[:2 + len(length) + len(data) // 2]
+        if fault and fault.startswith("silence:"):
+            return whole[:int(fault.split(":")[1])]
+        return whole
 
     def note(self, baud, text):
         if self.log:
@@ -62,10 +123,44 @@ class Instrument:
     def forget(self):
         self.buffer = b""
 
+    BINARY = re.compile(rb'(MMEM:DATA "([^"]*)",|SYST:SET )#([0-9])')
+
+    def binary_command(self, baud, send):
+        """A command that carries a block: (done, consumed). Not done while bytes are missing."""
+        m = self.BINARY.match(self.buffer)
+        if not m:
+            return False, 0
+        n = int(m.group(3))
+        start = m.end()
+        if len(self.buffer) < start + n:
+            return True, 0
+        length = int(self.buffer[start:start + n] or b"0")
+        if len(self.buffer) < start + n + length:
+            return True, 0
+        data = self.buffer[start + n:start + n + length]
+        head = m.group(1).decode("latin-1")
+        self.note(baud, "%s <%d bytes>" % (escape(m.group(1)), length))
+        if head.startswith("MMEM:DATA"):
+            self.store(m.group(2).decode("latin-1"), data)
+        elif self.args.error:
+            self.errors.append(self.args.error)
+        elif self.args.settings:
+            with open(self.args.settings + ".received", "wb") as f:
+                f.write(data)
+        return True, start + n + length
+
     def hear(self, data, baud, send):
         self.buffer += data
         ends = {"cr": b"\r", "lf": b"\n", "any": b"\r\n"}[self.line_end]
         while True:
+            if self.args.family != "older":
+                self.buffer = self.buffer.lstrip(b"\r\n")
+                binary, used = self.binary_command(baud, send)
+                if binary:
+                    if not used:
+                        return
+                    self.buffer = self.buffer[used:]
+                    continue
             cut = min((i for i in (self.buffer.find(bytes([e])) for e in ends) if i >= 0), default=-1)
             if cut < 0:
                 return
@@ -75,7 +170,10 @@ class Instrument:
             if not line:
                 continue
             self.note(baud, escape(line))
-            reply = self.answer(line.decode("latin-1"))
+            command = line.decode("latin-1")
+            reply = self.answer(command)
+            if reply is not None and command in self.late:
+                time.sleep(self.late[command])
             if reply is not None:
                 send(reply if isinstance(reply, bytes) else reply.encode("latin-1") + self.reply_end)
 
@@ -85,7 +183,9 @@ class Instrument:
     def answer(self, command):
         a = self.args
         if command == "*IDN?":
-            return a.idn
+            later = self.identified and a.idn_later is not None
+            self.identified = True
+            return a.idn_later if later else a.idn
         if a.family == "older":
             return None
         if command == "DEV:MOD?":
@@ -111,7 +211,89 @@ class Instrument:
         if command.startswith("SYST:COMM:SER:BAUD "):
             self.baud = int(command.split()[1])
             return None
+        return self.answer_memory(command)
+
+    def answer_memory(self, command):
+        a = self.args
+        quoted = re.search(r'"([^"]*)"', command)
+        name = quoted.group(1) if quoted else ""
+        if command == "*OPC?":
+            return "1"
+        if command == "*CLS":
+            self.errors = []
+            return None
+        if command == "*ESR?":
+            return "0"
+        if command == "SYST:ERR?":
+            if self.errors:
+                return '%d,"Simulated error"' % self.errors.pop(0)
+            return '0,"No error"'
+        if command == "SYST:SET?":
+            if a.error:  # an empty answer in place of the record
+                self.errors.append(a.error)
+                return ""
+            with open(a.settings, "rb") as f:
+                return self.block(f.read())
+        if command == "DISP:PERS?":
+            return "0"
+        if command == "MMEM:CAT?":
+            used = sum(len(d) for d in self.memory.values())
+            items = ",".join('"%s,BIN,%d"' % (k, len(d)) for k, d in sorted(self.memory.items()))
+            return "%d,%d%s" % (used, 64 * 1024 * 1024 - used, "," + items if items else "")
+        if command.startswith("MMEM:DATA?"):
+            key = self.find(name)
+            if key is None:
+                self.errors.append(-256)
+                return None
+            return self.block(self.memory[key])
+        if command.startswith("MMEM:DEL "):
+            self.delete(name)
+            return None
+        if command.startswith("MMEM:MSIS ") or command.startswith("MMEM:CDIR "):
+            return None
+        if command.startswith("MMEM:STOR:TRAC?"):
+            return self.stored_trace or ""
+        m = re.match(r'MMEM:STOR:TRAC (?:INT(\d),)?"([^"]*)"', command)
+        if m:
+            channel = int(m.group(1) or 1)
+            target = m.group(2)
+            if target == "TRC":  # a handheld names the trace itself
+                target = self.stored_trace = "TR_%04d.TRC" % channel
+            self.store(target, trace_file(channel))
+            return None
+        m = re.match(r"TRAC\? INT(\d)", command)
+        if m:
+            channel = int(m.group(1))
+            return self.block(b"".join(struct.pack(">i", (i * 37 + channel) % 65536 - 32768)
+                                       for i in range(a.trace_points)))
+        if command.startswith("HCOP:DEST "):
+            self.hardcopy_dest = name
+            return None
+        if command.startswith("HCOP:DEV:LANG"):
+            return None
+        if command == "HCOP:SDUMP":
+            if self.hardcopy_dest:
+                self.store(self.hardcopy_dest, bitmap())
+            return None
+        if command.startswith("ZC:HTTP? "):
+            if not a.archive or name.lstrip("/") != os.path.basename(a.archive):
+                return None
+            with open(a.archive, "rb") as f:
+                return self.block(f.read())
         return None
+
+
+def trace_file(channel):
+    """The bytes of a stored trace: a recognisable header and a ramp."""
+    return b"SIMTRC%d" % channel + bytes((i * channel) % 256 for i in range(1000))
+
+
+def bitmap():
+    """A 2 x 2 24-bit BMP: what a screen copy stores."""
+    pixels = b"\x00\x00\xff\xff\xff\xff\x00\x00" * 2
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
 
 
 def run_serial(instrument, path, peer):
@@ -161,7 +343,12 @@ def main():
     p.add_argument("--tcp", action="store_true")
     p.add_argument("--baud", type=int, default=115200)
     p.add_argument("--idn", default="DRL2672,V1.12,SIM")
-    p.add_argument("--family", choices=("current", "older"), default="current")
+    p.add_argument("--family", choices=("current", "older", "kt5833", "kt6333", "kt7833"), default="current")
+    p.add_argument("--fault", choices=("none", "wrong-length", "bad-checksum", "silence"), default="none")
+    p.add_argument("--points", type=int, default=500)
+    p.add_argument("--learn-length", type=int, default=57)
+    p.add_argument("--idn-later")
+    p.add_argument("--late", action="append", default=[])
     p.add_argument("--line-end", choices=("cr", "lf", "any"))
     p.add_argument("--reply-end")
     p.add_argument("--run-state", type=int, default=0)
@@ -169,8 +356,14 @@ def main():
     p.add_argument("--mode", default="SCOP")
     p.add_argument("--clock-offset", type=int, default=0)
     p.add_argument("--log")
+    p.add_argument("--memory")
+    p.add_argument("--settings")
+    p.add_argument("--archive")
+    p.add_argument("--trace-points", type=int, default=500)
+    p.add_argument("--error", type=int)
+    p.add_argument("--block-fault")
     args = p.parse_args()
-    instrument = Instrument(args)
+    instrument = older_families.make(args) if args.family.startswith("kt") else Instrument(args)
     if args.tcp:
         run_tcp(instrument)
     elif args.serial and args.peer:

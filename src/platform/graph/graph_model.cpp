@@ -346,6 +346,10 @@ void GraphModel::setFrameColour(Colour c) {
 void GraphModel::setLabelColour(Colour c) {
     setAndRedraw(labelColour_, c);
 }
+void GraphModel::setPlotInsets(int top, int bottom) {
+    setAndRedraw(insetTop_, std::max(0, top));
+    setAndRedraw(insetBottom_, std::max(0, bottom));
+}
 
 // ---- cursors
 

@@ -100,6 +100,11 @@ public:
     void setFrameColour(Colour c);
     Colour labelColour() const { return labelColour_; }
     void setLabelColour(Colour c);
+    // Pixels kept clear above and below the plot area, beyond the room the labels take (the band
+    // shows the frame colour): controls placed beside the graph line up with its divisions.
+    void setPlotInsets(int top, int bottom);
+    int plotInsetTop() const { return insetTop_; }
+    int plotInsetBottom() const { return insetBottom_; }
 
     // ---- cursors, numbered 1 to cursorCount()
     int cursorCount() const { return int(cursors_.size()); }
@@ -166,6 +171,7 @@ private:
     PlotHandle nextHandle_ = 1;
     Axis x_, y_;
     Colour gridColour_ = 0x808080, background_ = 0x000000, frame_ = 0xC0C0C0, labelColour_ = 0x000000;
+    int insetTop_ = 0, insetBottom_ = 0;
     std::vector<Cursor> cursors_;
     int active_ = 1;
     std::map<int, Marker> markers_;

@@ -287,6 +287,8 @@ Layout layoutFor(const GraphModel& model, const QRect& target, const QFont& font
         right = widest / 2 + 2;
         left = std::max(left, widest / 2 + 2);
     }
+    top += model.plotInsetTop();
+    bottom += model.plotInsetBottom();
     Layout l;
     l.area = PlotArea{target.left() + left, target.top() + top, std::max(1, target.width() - left - right),
                       std::max(1, target.height() - top - bottom)};

@@ -2,9 +2,12 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace vk::link {
@@ -17,8 +20,23 @@ std::map<int, std::string>& table() {
     return t;
 }
 
-bool acceptablePath(std::string_view path) {
-    return path.rfind("/dev/", 0) == 0 && path.size() > 5 && path.find("..") == std::string_view::npos;
+// Why an entry's path cannot name a serial port, or nothing when it can: an absolute path that is
+// a character device (through links), or that does not exist yet (opening it then fails).
+std::optional<std::string_view> pathRefusal(const std::string& path) {
+    if (path.empty() || path.front() != '/') return "not an absolute path";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (!S_ISCHR(st.st_mode)) return "not a character device";
+    return std::nullopt;
+}
+
+// Says once per entry, on standard error, that an entry is not used.
+void sayRefused(std::string_view entry, std::string_view why) {
+    static std::mutex m;
+    static std::set<std::string, std::less<>> said;
+    std::lock_guard lock(m);
+    if (!said.emplace(entry).second) return;
+    std::cerr << "vkdoran: VKDORAN_ASRL_PORTS: " << entry << " is not used (" << why << ")" << std::endl;
 }
 
 std::optional<int> toNumber(std::string_view text) {
@@ -28,9 +46,10 @@ std::optional<int> toNumber(std::string_view text) {
     return value;
 }
 
-// The environment's table, read at each use so a change takes effect at the next open.
-std::map<int, std::string> environmentTable() {
-    std::map<int, std::string> result;
+// The environment's table, read at each use so a change takes effect at the next open. A number
+// whose entry is refused maps to no device (never to the numbered rule's port).
+std::map<int, std::optional<std::string>> environmentTable() {
+    std::map<int, std::optional<std::string>> result;
     const char* env = std::getenv("VKDORAN_ASRL_PORTS");
     if (!env) return result;
     std::string_view rest(env);
@@ -38,16 +57,22 @@ std::map<int, std::string> environmentTable() {
         const auto end = rest.find(';');
         const auto entry = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (entry.empty()) continue;
         const auto eq = entry.find('=');
-        if (eq == std::string_view::npos) continue;
-        const auto n = toNumber(entry.substr(0, eq));
-        const auto path = entry.substr(eq + 1);
-        if (n && acceptablePath(path)) result.emplace(*n, std::string(path));
+        const auto n = eq == std::string_view::npos ? std::nullopt : toNumber(entry.substr(0, eq));
+        if (!n) {
+            sayRefused(entry, "not <number>=<device path>");
+            continue;
+        }
+        const std::string path(entry.substr(eq + 1));
+        const auto refusal = pathRefusal(path);
+        if (refusal) sayRefused(entry, *refusal);
+        result.emplace(*n, refusal ? std::nullopt : std::optional<std::string>(path));
     }
     return result;
 }
 
-std::map<int, std::string> overrides() {
+std::map<int, std::optional<std::string>> overrides() {
     auto all = environmentTable();
     std::lock_guard lock(tableMutex);
     for (const auto& [n, path] : table())

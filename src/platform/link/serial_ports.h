@@ -3,7 +3,9 @@
 //
 //  1. The override table: entries set in-process with setSerialPortOverride (tests), then the
 //     environment variable VKDORAN_ASRL_PORTS, a list "<n>=<path>" separated by ';'
-//     (for example "5=/dev/ttyAMA0;6=/dev/rfcomm0"). Only paths under /dev/ are taken.
+//     (for example "5=/dev/ttyAMA0;6=/tmp/ttyV0"). A path is taken when it is absolute and is a
+//     character device (links followed) or does not exist yet; any other entry is said once on
+//     standard error and its number opens no port.
 //  2. Otherwise by number: ASRL1 to ASRL99 are /dev/ttyS0 to /dev/ttyS98 (COM<n> is ttyS<n-1>),
 //     ASRL100 to ASRL199 are the USB serial bridges /dev/ttyUSB0 to /dev/ttyUSB99, and
 //     ASRL200 to ASRL299 the USB modem-class ports /dev/ttyACM0 to /dev/ttyACM99.

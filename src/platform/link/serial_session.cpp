@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -129,6 +130,10 @@ Status openSerialSession(const std::string& path, const std::string& resourceNam
     FileDescriptor fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return errnoStatus(errno);
     if (!::isatty(fd.get())) return kErrorInvalidResource;
+    // One session per device: a second program (or session) gets a clear refusal instead of
+    // sharing the instrument. The lock goes with the descriptor.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? kErrorResourceBusy : errnoStatus(errno);
     if (exclusive && ::ioctl(fd.get(), TIOCEXCL) != 0) return kErrorIo;
     auto session = std::make_unique<SerialSession>(std::move(fd), resourceName);
     if (const Status s = session->configure(); s < 0) return s;

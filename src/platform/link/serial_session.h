@@ -8,8 +8,10 @@
 
 namespace vk::link {
 
-// Opens the serial device at path for the resource resourceName. An exclusive session holds the
-// device for this process alone until it is closed: other opens fail meanwhile (TIOCEXCL).
+// Opens the serial device at path for the resource resourceName, for this session alone (it locks
+// the device): kErrorResourceBusy while another session or program holds that lock. An exclusive
+// session also makes every other open of the device fail until it is closed (TIOCEXCL), in
+// programs that take no lock too.
 Status openSerialSession(const std::string& path, const std::string& resourceName,
                          std::unique_ptr<Session>& out, bool exclusive = false);
 

@@ -1,5 +1,8 @@
 #include "platform/link/session.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vk::link {
 
 namespace {
@@ -40,7 +43,22 @@ Status Session::read(std::span<std::uint8_t> buffer, std::size_t& received) {
     const auto& a = attributes_;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(a.timeoutMs);
     const bool serial = type_ == InterfaceType::Serial;
+    // Whether a byte's value can end the read (termination character, serial END-in modes).
+    const bool byteRules =
+        a.termCharEnabled || (serial && !a.suppressEnd && a.serialEndIn != SerialEndIn::None);
     for (;;) {
+        if (!byteRules && !datagrams() && pendingPos_ >= pending_.size()) {
+            // Nothing pending and no rule looks at single bytes: receive straight into the buffer.
+            std::size_t got = 0;
+            bool end = false;
+            const Status s = receiveInto(buffer.subspan(received), got, deadline, end);
+            if (s < 0) return s;
+            received += got;
+            if (end && !a.suppressEnd) return kSuccess;
+            if (received == buffer.size()) return kSuccessMaxCount;
+            if (std::chrono::steady_clock::now() >= deadline) return kErrorTimeout;
+            continue;
+        }
         if (pendingPos_ >= pending_.size()) {
             pending_.clear();
             pendingPos_ = 0;
@@ -57,6 +75,21 @@ Status Session::read(std::span<std::uint8_t> buffer, std::size_t& received) {
                 if (std::chrono::steady_clock::now() >= deadline) return kErrorTimeout;
                 continue;
             }
+        }
+        if (!byteRules) {
+            // No rule looks at single bytes: take what is pending at once. Only the last pending
+            // byte may carry the end indicator.
+            const std::size_t n = std::min(pending_.size() - pendingPos_, buffer.size() - received);
+            std::memcpy(buffer.data() + received, pending_.data() + pendingPos_, n);
+            pendingPos_ += n;
+            received += n;
+            const bool end = pendingPos_ == pending_.size() && pendingEnd_ && !a.suppressEnd;
+            if (end || received == buffer.size()) {
+                if (datagrams()) pendingPos_ = pending_.size();
+                return end ? kSuccess : kSuccessMaxCount;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return kErrorTimeout;
+            continue;
         }
         while (pendingPos_ < pending_.size()) {
             const std::uint8_t b = pending_[pendingPos_++];
@@ -81,6 +114,14 @@ Status Session::read(std::span<std::uint8_t> buffer, std::size_t& received) {
         }
         if (std::chrono::steady_clock::now() >= deadline) return kErrorTimeout;
     }
+}
+
+Status Session::receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, Deadline deadline, bool& end) {
+    std::vector<std::uint8_t> into;
+    const Status s = receiveBytes(into, std::min(buffer.size(), kChunkSize), deadline, end);
+    got = s < 0 ? 0 : std::min(into.size(), buffer.size());
+    if (got > 0) std::memcpy(buffer.data(), into.data(), got);
+    return s;
 }
 
 Status Session::read(std::string& text, std::size_t count) {

@@ -119,6 +119,10 @@ protected:
     // On failure nothing is appended.
     virtual Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline,
                                 bool& end) = 0;
+    // The same as receiveBytes, straight into buffer (at most its size): got counts the bytes.
+    // Backends that can avoid the intermediate copy override it.
+    virtual Status receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, Deadline deadline,
+                               bool& end);
     virtual void discardInput() = 0;
     virtual Status drainOutput() { return kSuccess; }
     virtual void discardOutput() {}

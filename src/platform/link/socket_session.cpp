@@ -89,13 +89,22 @@ protected:
 
     Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline,
                         bool& end) override {
+        const std::size_t old = into.size();
+        into.resize(old + max);
+        std::size_t got = 0;
+        const Status s = receiveInto(std::span(into).subspan(old), got, deadline, end);
+        into.resize(old + got);
+        return s;
+    }
+
+    Status receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, Deadline deadline,
+                       bool& end) override {
         end = false;
+        got = 0;
         for (;;) {
-            if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
-            const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
-                return ::recv(fd_.get(), buffer, size, MSG_DONTWAIT);
-            });
+            const ssize_t n = ::recv(fd_.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (n > 0 || (n == 0 && datagram_)) {
+                got = static_cast<std::size_t>(n);
                 end = datagram_ || !inputWaiting(fd_.get());
                 return kSuccess;
             }
@@ -103,6 +112,9 @@ protected:
             if (errno == ECONNRESET) return kErrorConnectionLost;
             if (errno == ECONNREFUSED && datagram_) return kErrorConnectionLost;
             if (errno != EAGAIN && errno != EINTR) return kErrorIo;
+            if (errno == EAGAIN) {
+                if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
+            }
         }
     }
 

@@ -32,6 +32,8 @@ std::string statusDescription(Status s) {
         return "GPIB is not available on this system";
     case kErrorBlockTooLarge:
         return "the instrument sent a block larger than expected";
+    case kErrorResourceBusy:
+        return "the port is in use by another program";
     case kErrorSystem:
         return "system error on the link";
     default:

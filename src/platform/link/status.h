@@ -34,10 +34,17 @@ inline constexpr Status kErrorIo = detail::fromBits(0xBFFE003Eu);           // t
 inline constexpr Status kErrorConnectionLost = detail::fromBits(0xBFFE00A6u);
 inline constexpr Status kErrorGpibUnavailable = detail::fromBits(0xBFFE0101u);
 inline constexpr Status kErrorBlockTooLarge = detail::fromBits(0xBFFE0102u); // a block larger than its buffer
+inline constexpr Status kErrorResourceBusy = detail::fromBits(0xBFFE0103u);  // held by another session
 inline constexpr Status kErrorSystem = detail::fromBits(0xBFFE0000u);        // anything else
 
 inline constexpr bool succeeded(Status s) {
     return s >= 0;
+}
+
+// Whether a read brought a whole reply: it ended on the end indicator (status 0). A read that
+// filled its count (or timed out) brought only part of one, whatever the link.
+inline constexpr bool wholeReply(Status s) {
+    return s == kSuccess;
 }
 
 // A short English description of a status (for logs and clear messages).

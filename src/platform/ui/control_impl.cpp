@@ -224,9 +224,13 @@ Colour ControlImpl::textColour() const {
 int ControlImpl::setBackground(Colour c) {
     QPalette pal = body_->palette();
     if (c == kTransparent) {
+        // No fill of its own: the panel shows through where the widget paints no background, and
+        // the parts it must paint (a ring's field and list, a radio button's circle) keep the
+        // standard colours; transparent colours there are drawn black.
         body_->setAutoFillBackground(false);
-        for (auto role : {QPalette::Base, QPalette::Button})
-            pal.setColor(role, Qt::transparent);
+        const QPalette standard = QApplication::palette(body_);
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            pal.setColor(role, standard.color(role));
     } else {
         body_->setAutoFillBackground(true);
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
@@ -371,6 +375,10 @@ int ControlImpl::pictureSize(int&, int&) const {
     return kErrNotApplicable;
 }
 int ControlImpl::setScalePicture(bool) {
+    return kErrNotApplicable;
+}
+
+int ControlImpl::setOnOffTexts(const std::string&, const std::string&) {
     return kErrNotApplicable;
 }
 

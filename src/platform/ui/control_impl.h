@@ -89,6 +89,9 @@ public:
     virtual int pictureSize(int& height, int& width) const;
     virtual int setScalePicture(bool scale);
 
+    // On/off controls: the texts of the two states.
+    virtual int setOnOffTexts(const std::string& offText, const std::string& onText);
+
     // Movable controls.
     void setMovable(Movable m) { movable_ = m; }
     Movable movable() const { return movable_; }

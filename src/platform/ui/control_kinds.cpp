@@ -89,17 +89,30 @@ bool checkIndex(int index, int count) {
 // ---------------------------------------------------------------------------------------------
 class TextMessage : public ControlImpl {
 public:
-    TextMessage(const ControlDef& d, QWidget* parent, int panel) : ControlImpl(d, panel) {
+    TextMessage(const ControlDef& d, QWidget* parent, int panel)
+        : ControlImpl(d, panel), fontPixels_(d.fontPixels), fitWidth_(d.fitWidth) {
         auto* l = new QLabel(parent);
         l->setTextFormat(Qt::PlainText);
+        if (fontPixels_ > 0) {
+            QFont f = l->font();
+            f.setPixelSize(fontPixels_);
+            l->setFont(f);
+        }
+        startPixels_ = fontPixels_ > 0 ? fontPixels_ : QFontInfo(l->font()).pixelSize();
         autoSize_ = d.rect.width == 0;
         body_ = l;
     }
     int setLabel(const std::string& text) override {
         ControlImpl::setLabel(text);
         static_cast<QLabel*>(body_.data())->setText(plainText(text));
+        fitFont();
         if (autoSize_) body_->adjustSize();
         return kOk;
+    }
+    void capture(ControlDef& d) const override {
+        ControlImpl::capture(d);
+        d.fontPixels = fontPixels_;
+        d.fitWidth = fitWidth_;
     }
     int setValue(const Value& v) override {
         auto s = std::get_if<std::string>(&v);
@@ -110,7 +123,26 @@ public:
 
 protected:
     bool labelInside() const override { return true; }
+    // The largest font, from the control's own size down to kFitMinPixels, whose lines fit fitWidth_.
+    void fitFont() {
+        if (fitWidth_ <= 0) return;
+        auto* l = static_cast<QLabel*>(body_.data());
+        QFont f = l->font();
+        const QStringList lines = l->text().split('\n');
+        for (int px = startPixels_;; --px) {
+            f.setPixelSize(px);
+            const QFontMetrics fm(f);
+            int widest = 0;
+            for (const QString& line : lines)
+                widest = std::max(widest, fm.horizontalAdvance(line));
+            if (widest <= fitWidth_ || px <= kFitMinPixels) break;
+        }
+        l->setFont(f);
+    }
     bool autoSize_ = false;
+    int fontPixels_ = 0;
+    int fitWidth_ = 0;
+    int startPixels_ = 0;
 };
 
 class StringControl : public ControlImpl {
@@ -603,7 +635,17 @@ public:
         b->setProperty("vkOnText", QString::fromStdString(d.onText));
         b->setProperty("vkOffText", QString::fromStdString(d.offText));
         body_ = b;
+        QObject::connect(b, &QAbstractButton::pressed, b, [this] { setDuringClick_.reset(); });
         QObject::connect(b, &QAbstractButton::clicked, b, [this](bool on) {
+            // A value the program set while handling this click (on the button's release, before
+            // Qt flips a checkable button) stands: the click does not flip it back.
+            if (setDuringClick_) {
+                QSignalBlocker block(button());
+                button()->setChecked(*setDuringClick_ != 0);
+                setDuringClick_.reset();
+                showText();
+                return;
+            }
             showText();
             raise(Event::ValueChanged, on ? 1 : 0);
             raise(Event::Commit, on ? 1 : 0);
@@ -620,10 +662,17 @@ public:
         if (!toInt(v, i)) return kErrBadValue;
         QSignalBlocker block(button());
         button()->setChecked(i != 0);
+        if (button()->isDown()) setDuringClick_ = i;
         showText();
         return kOk;
     }
     std::optional<Value> value() const override { return button()->isChecked() ? 1 : 0; }
+    int setOnOffTexts(const std::string& offText, const std::string& onText) override {
+        button()->setProperty("vkOnText", QString::fromStdString(onText));
+        button()->setProperty("vkOffText", QString::fromStdString(offText));
+        showText();
+        return kOk;
+    }
     void capture(ControlDef& d) const override {
         ControlImpl::capture(d);
         d.onText = button()->property("vkOnText").toString().toStdString();
@@ -638,6 +687,9 @@ protected:
         if (!state.isEmpty()) text = text.isEmpty() ? state : text + "  " + state;
         button()->setText(text);
     }
+
+private:
+    std::optional<int> setDuringClick_;
 };
 
 class CommandButton : public ControlImpl {

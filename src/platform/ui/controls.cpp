@@ -397,6 +397,10 @@ int setPictureScaled(int panel, int control, bool scaled) {
     return with(panel, control, [&](ControlImpl& c) { return c.setScalePicture(scaled); });
 }
 
+int setOnOffTexts(int panel, int control, const std::string& offText, const std::string& onText) {
+    return with(panel, control, [&](ControlImpl& c) { return c.setOnOffTexts(offText, onText); });
+}
+
 int setMovable(int panel, int control, Movable m) {
     return with(panel, control, [&](ControlImpl& c) { return c.setMovable(m), kOk; });
 }

@@ -105,6 +105,9 @@ int setPicture(int panel, int control, const std::filesystem::path& file);
 int pictureSize(int panel, int control, int& height, int& width);
 int setPictureScaled(int panel, int control, bool scaled); // scale to the control, or natural size
 
+// The texts an on/off control (binary switch, toggle button) shows in its two states.
+int setOnOffTexts(int panel, int control, const std::string& offText, const std::string& onText);
+
 // Dragging by the user (MarkerReleased reports the drop).
 int setMovable(int panel, int control, Movable m);
 

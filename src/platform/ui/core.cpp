@@ -69,6 +69,9 @@ int panelOfWidget(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
         if (auto pw = dynamic_cast<const PanelWidget*>(w)) return pw->handle();
         if (auto pf = dynamic_cast<const PanelFrame*>(w)) return pf->handle();
+        // A window of its own (a message box, a file chooser, the list of a ring) belongs to no
+        // panel, even when a panel is its parent: it is modal or a pop-up in its own right.
+        if (w->isWindow()) return 0;
     }
     return 0;
 }

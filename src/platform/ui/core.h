@@ -74,7 +74,9 @@ private:
     int next_ = 1;
 };
 
-// The panel whose client area or frame holds this widget (0 when none).
+// The panel whose client area or frame holds this widget (0 when none, and for a widget inside a
+// window that is not a panel: message boxes, dialogs and pop-up lists are never blocked by the
+// modal pop-up panels beneath them).
 int panelOfWidget(const QWidget* w);
 // The panel that becomes active when this panel is clicked: tab pages stand for their owner.
 int activationPanel(int handle);

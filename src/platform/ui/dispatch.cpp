@@ -20,6 +20,11 @@ std::vector<int>& popups() {
 
 int quietFocus = 0;
 int captureDepth = 0;
+int callbackDepth = 0;
+std::function<void()>& afterEvent() {
+    static std::function<void()> f;
+    return f;
+}
 std::function<void()>& waker() {
     static std::function<void()> f;
     return f;
@@ -89,11 +94,32 @@ void raiseWidget(QWidget* w) {
     w->raise();
 }
 
+CallbackScope::CallbackScope() {
+    ++callbackDepth;
+}
+
+CallbackScope::~CallbackScope() {
+    if (--callbackDepth > 0) return;
+    callbackDepth = 0;
+    if (afterEvent()) {
+        // The hook's own callbacks do not run it again.
+        ++callbackDepth;
+        std::function<void()> fn = afterEvent();
+        fn();
+        --callbackDepth;
+    }
+}
+
+void setAfterEvent(std::function<void()> fn) {
+    afterEvent() = std::move(fn);
+}
+
 int dispatchPanel(int panel, Event ev, int d1, int d2) {
     auto p = Table::get().panel(panel);
     if (!p) return 0;
     Callback cb = p->callback.resolve();
     if (!cb) return 0;
+    CallbackScope scope;
     return cb(panel, 0, ev, d1, d2);
 }
 
@@ -116,6 +142,7 @@ int dispatchControl(int panel, int control, Event ev, int d1, int d2) {
         commits().push_back({panel, control});
         if (waker()) waker()();
     }
+    CallbackScope scope;
     int r = 0;
     if (Callback cb = c->callback.resolve()) r = cb(panel, control, ev, d1, d2);
     if (r == 0 && isForwarded(ev)) r = dispatchForwarded(panel, ev, d1, d2);

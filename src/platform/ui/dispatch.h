@@ -19,6 +19,16 @@ int dispatchPanel(int panel, Event ev, int d1, int d2);
 // tab control; stops at the first non-zero result.
 int dispatchForwarded(int panel, Event ev, int d1, int d2);
 
+// While alive, a callback runs: when the outermost one ends, the after-event hook runs.
+class CallbackScope {
+public:
+    CallbackScope();
+    ~CallbackScope();
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+void setAfterEvent(std::function<void()> fn);
+
 // Escape on a panel (or a tab page of it) commits the panel's close control. True when it did.
 bool commitCloseControl(int panel, int keyWithModifiers);
 

@@ -35,6 +35,10 @@ void quitUserInterface(int code) {
     if (waiting) waiting->exit(code);
 }
 
+void setAfterEventHook(std::function<void()> fn) {
+    detail::setAfterEvent(std::move(fn));
+}
+
 void setMainCallback(MainCallback fn) {
     static MainCallback current;
     static QMetaObject::Connection connection;

@@ -25,6 +25,10 @@ bool onUiThread();
 using MainCallback = std::function<void(Event event)>;
 void setMainCallback(MainCallback fn);
 
+// Runs after every event that reached a callback (panel, control or menu item), once the outermost
+// callback has returned: the program's "after every event" duties. An empty function removes it.
+void setAfterEventHook(std::function<void()> fn);
+
 struct UserEvent {
     int panel = 0;
     int control = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/ui/control_impl.h"
 #include "platform/ui/core.h"
+#include "platform/ui/dispatch.h"
 #include "platform/ui/panel_widgets.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/uir_format.h"
@@ -57,7 +58,9 @@ void callItem(int menuBar, int item, int panel) {
     auto it = b->items.find(item);
     if (it == b->items.end()) return;
     MenuCallback fn = it->second.fn ? it->second.fn : findMenuCallback(it->second.name);
-    if (fn) fn(menuBar, item, panel);
+    if (!fn) return;
+    detail::CallbackScope scope;
+    fn(menuBar, item, panel);
 }
 
 int build(int panel, const MenuBarDef& def) {

@@ -1,6 +1,7 @@
 #include "platform/ui/panels.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -304,6 +305,13 @@ int panelZOrder(int panel) {
     auto it = std::find(v.begin(), v.end(), p->outer());
     if (it == v.end()) return 0;
     return static_cast<int>(v.end() - it) - 1;
+}
+
+Rect availableScreenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QRect g = screen->availableVirtualGeometry();
+    return Rect{g.y(), g.x(), g.height(), g.width()};
 }
 
 int setPanelWindowState(int panel, WindowState s) {

@@ -70,6 +70,9 @@ int setActivePanel(int panel);
 int setPanelZOrder(int panel, int z);
 int panelZOrder(int panel);
 
+// The part of the screen (all screens together) that windows may use, less task bars and docks.
+Rect availableScreenArea();
+
 enum class WindowState { Normal = 0, Minimised = 1, Maximised = 2 };
 int setPanelWindowState(int panel, WindowState s); // top-level panels
 WindowState panelWindowState(int panel);

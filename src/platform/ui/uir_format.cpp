@@ -111,12 +111,12 @@ std::shared_ptr<PanelDef> parsePanel(const QJsonObject& o, const std::string& wh
 
 ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     static const std::set<QString> keys = {
-        "number",  "kind",          "name",     "top",       "left",       "height",     "width",
-        "label",   "labelPosition", "value",    "callback",  "textColour", "background", "visible",
-        "dimmed",  "readOnly",      "tooltip",  "min",       "max",        "step",       "precision",
-        "type",    "pageSize",      "interval", "enabled",   "items",      "checkable",  "picture",
-        "fit",     "frame",         "onColour", "offColour", "onText",     "offText",    "maxLength",
-        "movable", "pages"};
+        "number",  "kind",          "name",       "top",       "left",       "height",     "width",
+        "label",   "labelPosition", "value",      "callback",  "textColour", "background", "visible",
+        "dimmed",  "readOnly",      "tooltip",    "min",       "max",        "step",       "precision",
+        "type",    "pageSize",      "interval",   "enabled",   "items",      "checkable",  "picture",
+        "fit",     "frame",         "onColour",   "offColour", "onText",     "offText",    "maxLength",
+        "movable", "pages",         "fontPixels", "fitWidth"};
     ControlDef c;
     if (!o.contains("number")) fail(panelWhere, "a control without \"number\"");
     c.number = toInt(o["number"], panelWhere, "number");
@@ -172,6 +172,8 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     c.onText = textOr(o, "onText", where);
     c.offText = textOr(o, "offText", where);
     c.maxLength = intOr(o, "maxLength", 0, where);
+    c.fontPixels = intOr(o, "fontPixels", 0, where);
+    c.fitWidth = intOr(o, "fitWidth", 0, where);
     std::string mv = textOr(o, "movable", where);
     if (mv == "vertical")
         c.movable = Movable::Vertical;

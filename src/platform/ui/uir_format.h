@@ -47,6 +47,9 @@
 //   "frame"        "raised" | "recessed" | "flat" | "box" (decoration)
 //   "onColour", "offColour" colour (LED, binary); "onText", "offText" text (binary switch)
 //   "maxLength"    int (string, textbox)
+//   "fontPixels"   int (text): the height of its font in pixels (0: the default font)
+//   "fitWidth"     int (text): when its text is wider than this, the font shrinks (down to
+//                  kFitMinPixels) so that the text fits
 //   "movable"      "vertical" | "horizontal" | "both": the user may drag it; MarkerReleased on drop
 //   "pages"        array of { "label": text, "panel": <panel> } (tab control; each page is a panel)
 //
@@ -70,6 +73,9 @@
 #include "platform/ui/types.h"
 
 namespace vk::ui {
+
+// The smallest font a text with "fitWidth" shrinks to, in pixels.
+inline constexpr int kFitMinPixels = 7;
 
 struct ItemDef {
     std::string label;
@@ -119,6 +125,8 @@ struct ControlDef {
     std::optional<Colour> onColour, offColour;
     std::string onText, offText;
     int maxLength = 0;
+    int fontPixels = 0;
+    int fitWidth = 0;
     Movable movable = Movable::No;
     std::vector<TabPageDef> pages;
 };

@@ -29,8 +29,10 @@ bool SauvegardeIni(const std::filesystem::path& file, const ConfigData& data) {
 bool updateConfigAtExit(const std::filesystem::path& file, const std::array<std::string, kRecentCount>& nom) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
-    auto text = vk::paths::readWholeFile(file, kMaxConfigBytes);
-    if (!text) return false;
+    // One byte past the cap tells a file that was not read whole: rewriting it from what was read
+    // would drop its end, so it is left as it is.
+    auto text = vk::paths::readWholeFile(file, kMaxConfigBytes + 1);
+    if (!text || text->size() > kMaxConfigBytes) return false;
     return vk::paths::writeFileAtomically(file, exitUpdateText(*text, nom));
 }
 

@@ -18,7 +18,8 @@ ReadStatus readConfigFile(const std::filesystem::path& file, ConfigData& data);
 bool SauvegardeIni(const std::filesystem::path& file, const ConfigData& data);
 
 // The exit update with the save switch off: only line 1 ("1 0") and the recent files change.
-// False when the file cannot be read or rewritten (the caller shows message 0 and goes on).
+// False when the file cannot be read or rewritten, or is longer than is ever read (it is then
+// left untouched); the caller shows message 0 and goes on.
 bool updateConfigAtExit(const std::filesystem::path& file, const std::array<std::string, kRecentCount>& nom);
 
 // Exit step 1: the whole file when the save switch is on, otherwise the exit update.

@@ -23,6 +23,7 @@ constexpr std::size_t kLinePrint = 24;
 constexpr std::size_t kLineFirstPalette = 25;
 
 constexpr std::string_view kMarker = "***";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kRecentPrefixLength = 4; // "__n "
 
 std::string_view trimmed(std::string_view s) {
@@ -118,6 +119,8 @@ std::string configText(const ConfigData& data) {
 }
 
 ReadStatus parseConfig(std::string_view text, ConfigData& data) {
+    // A file saved by a Windows editor may start with a UTF-8 byte-order mark.
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
     const auto lines = splitLines(text);
     const LineReader in{lines};
     ConfigData read = data;

@@ -33,16 +33,17 @@ MainGeometry storedGeometry(const MainGeometry& live);
 // The whole file. data.main is the main window's live geometry and zoom state.
 std::string configText(const ConfigData& data);
 
-// Reads a file's text into data. Lines end with LF or CRLF; text fields are cut to 299 bytes;
-// a resource string without its interface's form and an out-of-range language, date format or
-// interface take their defaults; a recent entry shorter than its "__n " prefix is empty; palette
-// and recent entries that cannot be read keep the values data had. On Short, data is untouched.
+// Reads a file's text into data. A leading UTF-8 byte-order mark is skipped. Lines end with LF or
+// CRLF; text fields are cut to 299 bytes; a resource string without its interface's form and an
+// out-of-range language, date format or interface take their defaults; a recent entry shorter
+// than its "__n " prefix is empty; palette and recent entries that cannot be read keep the values
+// data had. On Short, data is untouched.
 ReadStatus parseConfig(std::string_view text, ConfigData& data);
 
 // The exit update with the save switch off: the old text with its first line replaced by "1 0"
-// and the eight lines after the "***" marker replaced by the recent entries; everything after them
-// is dropped. Without a marker, one is appended with the entries. Each new line takes the old
-// file's line end (CRLF when its first line had one).
+// (a byte-order mark before it goes too) and the eight lines after the "***" marker replaced by
+// the recent entries; everything after them is dropped. Without a marker, one is appended with
+// the entries. Each new line takes the old file's line end (CRLF when its first line had one).
 std::string exitUpdateText(std::string_view oldText, const std::array<std::string, kRecentCount>& nom);
 
 } // namespace vk::shell::config

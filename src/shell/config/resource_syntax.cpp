@@ -52,10 +52,10 @@ private:
     std::string_view rest_;
 };
 
-// ASRL<1-3 digits>[::INSTR]
+// ASRL<digits>[::INSTR]: any number; one that no device maps to is refused when the link opens.
 bool isSerial(std::string_view r) {
     Reader in(r);
-    if (!in.literal("ASRL") || !in.digits(1, 3)) return false;
+    if (!in.literal("ASRL") || !in.digits(1, std::string_view::npos)) return false;
     in.literal("::INSTR");
     return in.done();
 }

@@ -31,6 +31,12 @@ inline constexpr ControlPlace kRefControl{94, 120, 0, 25};
 inline constexpr ControlPlace kDeltaFrame1{121, 3, 59, 164};
 inline constexpr ControlPlace kDeltaFrame2{181, 3, 45, 164};
 inline constexpr int kZoomLabelTop = 10;
+// The strip's texts: a small font, 12 pixels a line, so that lines 14 pixels apart and the heading
+// above them stay clear of each other; a legend line shrinks further to end before the comment
+// indicators (left 152), a read-out to end inside its frame.
+inline constexpr int kStripTextPixels = 10;
+inline constexpr int kLegendTextWidth = 147;
+inline constexpr int kReadoutTextWidth = 161;
 ControlPlace legendPlace(int slot);           // top 14k + 16, left 5
 ControlPlace commentIndicatorPlace(int slot); // top 14k + 18, left 152
 

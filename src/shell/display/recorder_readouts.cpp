@@ -5,6 +5,7 @@
 #include "shell/display/text_rules.h"
 #include "shell/units/dates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
@@ -115,7 +116,8 @@ std::string recorderCursorDate(std::span<const RecorderPage> pages, double s, do
 
 std::string recorderDuration(std::span<const RecorderPage> pages, double s, double x1, double x2) {
     const std::int32_t n = pages.empty() ? 0 : pages[0].blockLength;
-    double dur = std::fabs(x2 - x1);
+    // Negative positions count as 0, as in the dates shown beside dX.
+    double dur = std::fabs(std::max(x2, 0.0) - std::max(x1, 0.0));
     if (n == 50000 || n == 2500 || n == 100000 || n == 500 || n == 250) dur *= s;
     const long long whole = truncLongLong(dur);
     const long long days = whole / 86400;

@@ -28,9 +28,9 @@ std::string recorderPointDate(std::span<const RecorderPage> pages, double second
 std::string recorderCursorDate(std::span<const RecorderPage> pages, double secondsPerPoint, double x,
                                bool usDates);
 
-// dX between delta cursors at x1 and x2: "dX = [days ]hh:mm:ss.mmm". The sample distance is in
-// seconds for the page sizes 50000, 2500, 100000, 500 and 250, and taken as seconds as it is for
-// any other page size.
+// dX between delta cursors at x1 and x2 (negative positions count as 0, as in their dates):
+// "dX = [days ]hh:mm:ss.mmm". The sample distance is in seconds for the page sizes 50000, 2500,
+// 100000, 500 and 250, and taken as seconds as it is for any other page size.
 std::string recorderDuration(std::span<const RecorderPage> pages, double secondsPerPoint, double x1,
                              double x2);
 

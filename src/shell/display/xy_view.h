@@ -12,8 +12,8 @@ namespace vk::shell::display {
 // divisions), scroll bar 0 to 250 at position 0 with view 250, title "<source title> : XY".
 inline constexpr double kXYAxisXMin = -125;
 inline constexpr double kXYAxisXMax = 125;
-inline constexpr double kXYAxisYMin = -100;
-inline constexpr double kXYAxisYMax = 100;
+inline constexpr double kXYAxisYMin = files::kRawAxisMin;
+inline constexpr double kXYAxisYMax = files::kRawAxisMax;
 inline constexpr int kXYScrollMax = 250;
 inline constexpr int kXYScrollView = 250;
 

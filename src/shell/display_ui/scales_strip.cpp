@@ -66,7 +66,8 @@ void showStrip(int w) {
     if (W.stripFrame[0] == 0) W.stripFrame[0] = createFrame(panel, d::kStripFrame1);
     if (W.stripHeading == 0) {
         const auto heading = d::stripHeading(W.kind, languageState().langue);
-        W.stripHeading = createText(panel, heading.place, std::string(heading.text), kHeadingColour);
+        W.stripHeading = createStripText(panel, heading.place, std::string(heading.text), kHeadingColour,
+                                         d::kLegendTextWidth);
     }
     if (W.stripFrame[1] == 0) W.stripFrame[1] = createFrame(panel, d::kStripFrame2);
 
@@ -75,8 +76,8 @@ void showStrip(int w) {
     if (W.readoutText[d::X] == 0) {
         for (int r : {d::X, d::Y})
             W.readoutText[static_cast<std::size_t>(r)] =
-                createText(panel, {d::coordo[static_cast<std::size_t>(r)], d::kReadoutLeft, 0, 0}, "",
-                           displayColour(colour_entry::Cursor1));
+                createStripText(panel, {d::coordo[static_cast<std::size_t>(r)], d::kReadoutLeft, 0, 0}, "",
+                                displayColour(colour_entry::Cursor1), d::kReadoutTextWidth);
         if (W.kind == d::window_kind::Persistence) CreationRefCurs();
     }
     if (cursorCount(w) > 1) AfficheDelta();
@@ -138,7 +139,8 @@ void AfficheLegende() {
     const int main = panelHandle(panel_number::MainPanel);
     for (const auto& e : d::legendEntries(W.kind, windowTraces(w), W.xySource, hasLine)) {
         const auto k = static_cast<std::size_t>(e.slot);
-        W.legendText[k] = createText(panel, d::legendPlace(e.slot), e.text, displayColour(e.colour));
+        W.legendText[k] = createStripText(panel, d::legendPlace(e.slot), e.text, displayColour(e.colour),
+                                          d::kLegendTextWidth);
         discardControl(panel, W.commentIndicator[k]);
         const auto at = d::commentIndicatorPlace(e.slot);
         const int copy =
@@ -167,8 +169,8 @@ void AfficheDelta() {
         if (r == d::X1 || r == d::Y1) colour = colour_entry::Cursor2;
         if (r == d::X2 || r == d::Y2) colour = colour_entry::Cursor3;
         W.readoutText[static_cast<std::size_t>(r)] =
-            createText(panel, {d::coordo[static_cast<std::size_t>(r)], d::kReadoutLeft, 0, 0}, "",
-                       displayColour(colour));
+            createStripText(panel, {d::coordo[static_cast<std::size_t>(r)], d::kReadoutLeft, 0, 0}, "",
+                            displayColour(colour), d::kReadoutTextWidth);
     }
     ValCurseur(panel, graph_window::Graph, ui::Event::Commit, 0, 0);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
+#include "shell/display/legend.h"
 #include "shell/state/ui_ids.h"
 
 namespace vk::shell::display_ui {
@@ -54,6 +55,20 @@ int createText(int panel, const display::ControlPlace& at, const std::string& te
     def.textColour = colour;
     def.background = ui::kTransparent;
     def.visible = visible;
+    const int id = ui::newControl(panel, def);
+    return id > 0 ? id : 0;
+}
+
+int createStripText(int panel, const display::ControlPlace& at, const std::string& text, ui::Colour colour,
+                    int fitWidth) {
+    ui::ControlDef def;
+    def.kind = "text";
+    def.rect = {at.top, at.left, at.height, at.width};
+    def.value = text;
+    def.textColour = colour;
+    def.background = ui::kTransparent;
+    def.fontPixels = display::kStripTextPixels;
+    def.fitWidth = fitWidth;
     const int id = ui::newControl(panel, def);
     return id > 0 ? id : 0;
 }

@@ -28,6 +28,10 @@ void activateWindow(int w);
 // A text message with a transparent background at `at`, holding `text` in `colour`; its id, or 0.
 int createText(int panel, const display::ControlPlace& at, const std::string& text, ui::Colour colour,
                bool visible = true);
+// A text of the scales strip: as createText, in the strip's small font, shrinking further when
+// its text is wider than fitWidth.
+int createStripText(int panel, const display::ControlPlace& at, const std::string& text, ui::Colour colour,
+                    int fitWidth);
 // A frame with a transparent background; its id, or 0.
 int createFrame(int panel, const display::ControlPlace& at);
 // Discards the control when it exists and sets its id to 0.

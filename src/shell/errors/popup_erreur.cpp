@@ -1,5 +1,6 @@
 #include "shell/errors/popup_erreur.h"
 
+#include "instrument/driver_status_table.h"
 #include "platform/message_numbers.h"
 #include "shell/errors/error_messages.h"
 #include "shell/text/local_text.h"
@@ -12,19 +13,6 @@
 namespace vk::shell {
 
 namespace {
-
-// Driver statuses that have a message of their own.
-constexpr std::array<std::pair<std::uint32_t, int>, 9> statusMessages{{
-    {0xBFFC090D, 18},
-    {0xBFFC0800, 23},
-    {0xBFFC0801, 24},
-    {0xBFFC0803, 25},
-    {0xBFFC090C, 26},
-    {0xBFFC0900, 27},
-    {0xBFFC090E, 28},
-    {0xBFFC090F, 29},
-    {0xBFFC0911, 30},
-}};
 
 ErrorPopupHooks defaultHooks() {
     ErrorPopupHooks h;
@@ -41,9 +29,7 @@ ErrorPopupState state{defaultHooks()};
 
 ErrorChoice errorForCode(int n) {
     if (n >= 0) return {n, false};
-    const auto status = static_cast<std::uint32_t>(n);
-    for (const auto& [code, message] : statusMessages)
-        if (code == status) return {message, false};
+    if (const auto message = instrument::driver_status::ownMessage(n)) return {*message, false};
     return {msg::Timeout, true};
 }
 

@@ -14,6 +14,7 @@
 #include "shell/layout/size_layout.h"
 #include "shell/layout/window_commands.h"
 #include "shell/main_window/shell_services.h"
+#include "shell/main_window/status_bar.h"
 #include "shell/shell_hooks.h"
 #include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
@@ -38,10 +39,6 @@ ui::Rect toRect(const layout::WindowRect& r) {
 
 GraphWindow& window(int w) {
     return shellState().Info[static_cast<std::size_t>(w)];
-}
-
-void bringStatusBarToFront() {
-    if (int bar = panelHandle(panel_number::StatusBarPanel)) ui::setPanelZOrder(bar, 0);
 }
 
 void gotFocus(int panel, int w) {

@@ -9,6 +9,7 @@
 #include "shell/config/charge_config.h"
 #include "shell/config/config_file.h"
 #include "shell/errors/popup_erreur.h"
+#include "shell/layout/screen_fit.h"
 #include "shell/main_window/language_titles.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
@@ -45,8 +46,17 @@ void runTimeDefaults() {
 
 void placeMainWindow(const config::MainGeometry& g) {
     const int main = mainPanel();
+    auto& s = shellState();
     // A placement of no size (an old file's placeholder) keeps the resource file's geometry.
-    if (g.height > 0 && g.width > 0) ui::setPanelRect(main, {g.top, g.left, g.height, g.width});
+    if (g.height > 0 && g.width > 0) {
+        const layout::WindowRect stored{g.top, g.left, g.height, g.width};
+        const auto& screen = shellServices().screenArea;
+        const layout::WindowRect placed = screen ? layout::fitOnScreen(stored, screen()) : stored;
+        ui::setPanelRect(main, {placed.top, placed.left, placed.height, placed.width});
+        s.storedMainRect = stored;
+        s.placedMainRect = placed;
+        s.mainPlaced = true;
+    }
     if (g.zoomState == static_cast<int>(ui::WindowState::Minimised) ||
         g.zoomState == static_cast<int>(ui::WindowState::Maximised))
         ui::setPanelWindowState(main, static_cast<ui::WindowState>(g.zoomState));
@@ -119,7 +129,14 @@ void firstStartDone(const config::ConfigData& d) {
 config::MainGeometry mainWindowGeometry() {
     const int main = mainPanel();
     const ui::Rect r = ui::panelRect(main);
-    return {r.top, r.left, r.height, r.width, static_cast<int>(ui::panelWindowState(main))};
+    const auto state = static_cast<int>(ui::panelWindowState(main));
+    const auto& s = shellState();
+    // Not moved or resized since it was brought within the screen: the file keeps its values.
+    if (s.mainPlaced && layout::WindowRect{r.top, r.left, r.height, r.width} == s.placedMainRect) {
+        const layout::WindowRect& k = s.storedMainRect;
+        return {k.top, k.left, k.height, k.width, state};
+    }
+    return {r.top, r.left, r.height, r.width, state};
 }
 
 config::ConfigData configFromTables() {

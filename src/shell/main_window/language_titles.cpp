@@ -3,8 +3,10 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
+#include "shell/options/options_tab.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
+#include "shell/text/graph_title.h"
 #include "shell/text/shell_texts.h"
 
 #include <span>
@@ -24,6 +26,19 @@ void apply(int panel, std::span<const Title> titles) {
     for (const Title& t : titles) {
         ui::setValue(panel, t.control, std::string(t.text->shown()));
         if (t.centredUnder) CentrerLabel(panel, t.control, t.centredUnder);
+    }
+}
+
+// Open graph windows with a default title ("Graph3") take the word of the new language, in
+// their title bars and in the window selector of the Display tab.
+void retitleGraphWindows() {
+    const auto& s = shellState();
+    for (int i = 0; i < s.nb_panel; ++i) {
+        const int panel = s.Info[static_cast<std::size_t>(i)].panel;
+        const auto title = retitledGraphTitle(ui::panelTitle(panel), currentLanguage());
+        if (!title) continue;
+        ui::setPanelTitle(panel, *title);
+        ui::setItemLabel(s.PanelTab[tab_page::Display], display_tab::WindowSelector, i, *title);
     }
 }
 
@@ -75,8 +90,13 @@ void ChangementLangue() {
         {6, &tx::helpTabButtons[0], 2}, {5, &tx::helpTabButtons[1], 3}, {7, &tx::helpTabButtons[2], 4}};
     apply(s.PanelTab[tab_page::Help], help);
 
-    ui::setLabel(panelHandle(panel_number::StatusBarPanel), status_bar::ControlButton,
-                 std::string(tx::statusBarControl.shown()));
+    const int bar = panelHandle(panel_number::StatusBarPanel);
+    ui::setLabel(bar, status_bar::ControlButton, std::string(tx::statusBarControl.shown()));
+    ui::setOnOffTexts(bar, status_bar::ConnectSwitch, std::string(tx::connectSwitch.shownFirst()),
+                      std::string(tx::connectSwitch.shownSecond()));
+    ui::setOnOffTexts(s.PanelTab[tab_page::Options], options::kTabSaveSwitch,
+                      std::string(tx::offOn.shownFirst()), std::string(tx::offOn.shownSecond()));
+    retitleGraphWindows();
     for (std::size_t k = 0; k < tx::graphContextMenu.size(); ++k)
         ui::setMenuItemLabel(s.menu3, static_cast<int>(k) + 3, std::string(tx::graphContextMenu[k]->shown()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Retitling the main window in the current language: tab pages, the tab pages' button labels
-// (centred under their 48-pixel picture buttons), the status bar's Control button and the graph
-// pop-up menu.
+// (centred under their 48-pixel picture buttons), the status bar's Control button and connect
+// switch, the save switch, the graph pop-up menu and the default titles of the open graph windows.
 namespace vk::shell {
 
 void ChangementLangue();

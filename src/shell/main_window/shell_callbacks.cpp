@@ -17,7 +17,9 @@
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/numero_fichier/numero_fichier.h"
 #include "shell/opener/opener_services.h"
+#include "shell/opener/window_openers.h"
 #include "shell/options/ftp_server_glue.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
@@ -26,7 +28,9 @@
 #include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
+#include "shell/text/shell_texts.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace vk::shell {
@@ -86,6 +90,21 @@ void installInstrumentHooks() {
     h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
         instrument::instrumentGlobals().TabCol = palette;
     };
+    h.confirmReplace = [] {
+        return ui::prompter().question(
+            std::string(texts::saveTitle.shown()), std::string(texts::replaceQuestion.shown()),
+            std::string(texts::noYes.shownSecond()), std::string(texts::noYes.shownFirst()), false, false);
+    };
+    h.chooseSaveFile = [](const std::string& proposed) {
+        ui::FileRequest request;
+        request.mode = ui::FileRequest::Mode::Save;
+        request.title = std::string(texts::saveTitle.shown());
+        std::error_code ec;
+        request.folder = std::filesystem::current_path(ec);
+        request.pattern = proposed;
+        request.confirmOverwrite = false; // the transfer asks in the program's words
+        return ui::prompter().selectFile(request);
+    };
 }
 
 } // namespace
@@ -123,11 +142,13 @@ void installShellCallbacks() {
     installErrorHooks();
     installInstrumentHooks();
     options::registerOptionsCallbacks();
+    registerNumeroFichierCallback();
     auto& o = options::optionsHooks();
     o.mainPanel = [] { return mainPanel(); };
     o.changementLangue = [] { ChangementLangue(); };
     o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
+    installWindowFileOpeners();
 }
 
 } // namespace vk::shell

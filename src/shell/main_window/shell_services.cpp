@@ -11,9 +11,9 @@
 
 #include <QDesktopServices>
 #include <QProcess>
-#include <QUrl>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <csignal>
 #include <sys/types.h>
 
@@ -66,8 +66,14 @@ ShellServices defaultShellServices() {
     s.chooseLanguage = askLanguageWithPanel;
     s.launcher.start = startDetached;
     s.launcher.running = processRuns;
-    s.openUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    s.openUrl = [](const std::string& url) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    };
     s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
+    s.screenArea = [] {
+        const ui::Rect r = ui::availableScreenArea();
+        return layout::WindowRect{r.top, r.left, r.height, r.width};
+    };
     return s;
 }
 
@@ -87,6 +93,7 @@ ShellServices withDefaultShellServices(ShellServices services) {
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
     if (!services.options) services.options = d.options;
     if (!services.openUrl) services.openUrl = d.openUrl;
+    if (!services.screenArea) services.screenArea = d.screenArea;
     return services;
 }
 

@@ -2,6 +2,8 @@
 // Services of the shell that tests and unattended runs replace: the first-start language
 // question, the launcher of the instrument's remote viewer and the Options commands.
 #include "platform/scoped_override.h"
+#include "shell/layout/window_rect.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,6 +30,8 @@ struct ShellServices {
     std::function<bool(const std::string& url)> openUrl;
     // Runs Options command `item` for `panel` (GestionOptions).
     std::function<void(int item, int panel)> options;
+    // The screen area the main window is placed in (the platform's available area).
+    std::function<layout::WindowRect()> screenArea;
 };
 
 // Options command `item` through the services.

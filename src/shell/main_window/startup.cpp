@@ -1,6 +1,8 @@
 #include "shell/main_window/startup.h"
 
 #include "files/files_state.h"
+#include "files/trace_model.h"
+#include "files/trace_placement.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
@@ -18,6 +20,7 @@
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/shell_services.h"
+#include "shell/main_window/status_bar.h"
 #include "shell/opener/opener_services.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_state.h"
@@ -53,17 +56,20 @@ int load(int parent, const fs::path& resources, int number) {
     return handle;
 }
 
-// The template of the graph windows: the axes in raw units (X the sample index over the scroll
-// bar's view, Y from 25 to 225 with 25 units a division), cursor 1 attached to the trace points.
+// The template of the graph windows: the axes in the samples' raw units (X the sample index over
+// the scroll bar's view, Y from -100 to 100 with 25 units a division, 0 on the centre line),
+// cursor 1 attached to the trace points. The plot area keeps the markers' inset above and below,
+// so that a trace's position marker points at its zero line.
 void prepareGraphTemplate(int panel) {
     for (int m = graph_window::FirstMarker; m <= graph_window::LastMarker; ++m)
         ui::setVisible(panel, m, false);
     graph::GraphModel* g = ui::graphModel(panel, graph_window::Graph);
     if (!g) return;
     g->setAxisRange(graph::AxisId::X, 0, 1000);
-    g->setAxisRange(graph::AxisId::Y, 25, 225);
+    g->setAxisRange(graph::AxisId::Y, files::kRawAxisMin, files::kRawAxisMax);
     g->setDivisions(graph::AxisId::X, 10);
     g->setDivisions(graph::AxisId::Y, 8);
+    g->setPlotInsets(files::kPlotInset, files::kPlotInset);
     g->setCursorCount(1);
     g->setCursorMode(1, graph::CursorMode::SnapToPoint);
 }
@@ -107,6 +113,7 @@ int startUp() {
     ui::setPanelPosition(bar, kStatusBarTop, 0);
     ui::setPanelZOrder(bar, 0);
     ui::displayPanel(bar);
+    ui::setAfterEventHook(bringStatusBarToFront);
 
     // 6, 7, 8. Background colour, tab pages, Excel panel, pop-up menu.
     s.CouleurFond = ui::panelBackground(main);
@@ -151,6 +158,7 @@ int runVkdoran() {
 }
 
 void shutDownShell() {
+    ui::setAfterEventHook({});
     ui::processEvents();
     auto& s = shellState();
     s.tIcon.reset();

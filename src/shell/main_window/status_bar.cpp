@@ -90,6 +90,15 @@ void AfficheCom(int connected) {
                    remoteViewerVisible(on, g.IdRessource, g.SetUp.pavonaIV != 0));
 }
 
+void bringStatusBarToFront() {
+    const int bar = panelHandle(panel_number::StatusBarPanel);
+    if (bar <= 0 || ui::panelZOrder(bar) == 0) return;
+    ui::setPanelZOrder(bar, 0);
+    // A modal dialog of the main window stays in front of it.
+    const int popup = ui::topPopupPanel();
+    if (popup > 0 && ui::panelParent(popup) == ui::panelParent(bar)) ui::setPanelZOrder(popup, 0);
+}
+
 int TestConnexion(int panel, int control, ui::Event event, int, int) {
     if (event != ui::Event::LeftClickUp) return 0;
     switch (control) {

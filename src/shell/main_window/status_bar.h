@@ -8,6 +8,10 @@ namespace vk::shell {
 // connected: 1 after a successful connection, 0 after a disconnection.
 void AfficheCom(int connected);
 
+// Puts the status bar in front of the main window's other child panels (graph windows never
+// cover it); runs after every event.
+void bringStatusBarToFront();
+
 // Callback of StatusBarPanel controls 2, 5 and 6.
 int TestConnexion(int panel, int control, ui::Event event, int eventData1, int eventData2);
 

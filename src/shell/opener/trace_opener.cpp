@@ -1,5 +1,6 @@
 #include "shell/opener/trace_opener.h"
 
+#include "files/error_numbers.h"
 #include "files/files_state.h"
 #include "files/trace_file.h"
 #include "platform/message_numbers.h"
@@ -108,15 +109,9 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
 
     ui::WaitCursor wait;
     TraceFileOutcome out = decodeTraceFile(path, choiceDialogHooks(), st.MemoChannel);
-    if (!out.result) {
+    if (!out.result || !out.result->ok()) {
         wait.release();
-        shell::options::notYetAvailable("Opening KT5833, KT6333 and KT7833 trace files",
-                                        "the older families' trace decoders");
-        return;
-    }
-    if (!out.result->ok()) {
-        wait.release();
-        shell::PopupErreur(out.result->error);
+        shell::PopupErreur(out.result ? out.result->error : err::InvalidFormat);
         return;
     }
     Trace trace = std::move(out.result->trace);
@@ -124,7 +119,7 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
     if (hasBackingFile(out.choice)) {
         // Saving, grouping and copying the trace work from its backing file: without one the
         // trace is not shown.
-        if (!writeBackingFile(path, w, t)) {
+        if (!writeBackingFile(path, w, t, traceFileByteLimit(out.choice))) {
             wait.release();
             shell::PopupErreur(msg::WriteError);
             return;

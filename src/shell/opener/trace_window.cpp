@@ -9,7 +9,6 @@
 #include "shell/windows_files/backing_files.h"
 
 #include <algorithm>
-#include <limits>
 #include <span>
 #include <system_error>
 #include <type_traits>
@@ -37,11 +36,11 @@ graph::SampleArray firstSamples(const TraceSamples& samples, std::size_t n) {
 
 } // namespace
 
-bool writeBackingFile(const fs::path& opened, int window, int slot) {
+bool writeBackingFile(const fs::path& opened, int window, int slot, std::size_t maxBytes) {
     const fs::path backing = shell::backingFilePath(window, slot);
     std::error_code ec;
     if (fs::equivalent(opened, backing, ec)) return true;
-    const auto bytes = paths::readWholeFile(opened, std::numeric_limits<std::size_t>::max());
+    const auto bytes = paths::readWholeFile(opened, maxBytes);
     return bytes && paths::writeFileAtomically(backing, *bytes);
 }
 

@@ -3,13 +3,15 @@
 // position marker beside the graph, and the cursor nudge that refreshes the read-outs.
 #include "files/trace_model.h"
 
+#include <cstddef>
 #include <filesystem>
 
 namespace vk::files {
 
-// Copies the opened file to the backing file of (window, slot) through a temporary beside it;
-// nothing when the file already is that backing file. False when the copy failed.
-bool writeBackingFile(const std::filesystem::path& opened, int window, int slot);
+// Copies the first maxBytes bytes of the opened file (all of a shorter one) to the backing file of
+// (window, slot) through a temporary beside it; nothing when the file already is that backing
+// file. False when the copy failed.
+bool writeBackingFile(const std::filesystem::path& opened, int window, int slot, std::size_t maxBytes);
 
 // Plots the first pointCount samples against their index on graph 2 of the panel: thin solid
 // line, no point markers, in `colour`. The plot handle, or 0 when the panel has no graph.

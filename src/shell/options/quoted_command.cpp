@@ -4,10 +4,6 @@
 
 namespace vk::shell::options {
 
-bool isQuotableText(std::string_view text) {
-    return text.find_first_of(std::string_view("\"\r\n\0", 4)) == std::string_view::npos;
-}
-
 std::optional<std::string> ftpServerAddressCommand(std::string_view pcAddress, std::string_view login,
                                                    std::string_view password) {
     if (!isQuotableText(pcAddress) || !isQuotableText(login) || !isQuotableText(password))

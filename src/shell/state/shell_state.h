@@ -46,7 +46,7 @@ struct RecorderTimeRecord {
     std::uint32_t startTime = 0; // seconds since 1970
     std::uint32_t blockEndTime = 0;
     std::uint32_t thirdTime = 0;
-    std::int32_t totalSamples = 0;
+    double totalSamples = 0; // as the file holds it
     std::int32_t samplesPerBlock = 0;
     std::array<std::int32_t, 4> further{};
 };
@@ -102,6 +102,12 @@ struct ShellState {
     std::array<int, 2> Impress{};
     ExcelSettings Excel;
     int valText = 0; // format chosen last in the trace-selection dialog (0 native, 1 .txt, 2 .csv)
+
+    // The main window's geometry as the configuration file holds it and as it was placed within
+    // the screen; while the window stays where it was placed, saves write the file's values back.
+    layout::WindowRect storedMainRect{};
+    layout::WindowRect placedMainRect{};
+    bool mainPlaced = false;
 
     std::int64_t Darvolin = -1; // process id of the remote viewer; -1 until started
     int First_Darvolin = 1;     // 1 until the viewer archive was fetched in this run

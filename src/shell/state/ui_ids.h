@@ -7,6 +7,7 @@ inline constexpr int CommunicationPanel = 4;
 inline constexpr int ControlPanel = 6;
 inline constexpr int StatusBarPanel = 9;
 inline constexpr int ExcelPanel = 11;
+inline constexpr int TraceNumberPanel = 12;
 inline constexpr int GraphTemplatePanel = 15;
 inline constexpr int LanguagePanel = 18;
 inline constexpr int SplashPanel = 20;

@@ -90,6 +90,8 @@ std::vector<CatalogueTable> build() {
     all.push_back(textMajor("displayTabWindow", tx::displayTabWindow));
     all.push_back(textMajor("helpTabButtons", tx::helpTabButtons));
     all.push_back(single("statusBarControl", tx::statusBarControl));
+    all.push_back(pair("connectSwitch", tx::connectSwitch));
+    all.push_back(pair("offOn", tx::offOn));
     CatalogueTable menu{"graphContextMenu", TextLayout::TextMajor, {}};
     for (const LocalText* t : tx::graphContextMenu)
         menu.rows.push_back(row(*t));

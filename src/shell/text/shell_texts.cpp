@@ -110,12 +110,12 @@ const std::array<LocalText, 5> optionsTabLabels{{
 
 const std::array<LocalText, 6> displayTabButtons{{
     {{"Grille", "Graticule", "Raster", "Retícula", "Reticolo"}},
-    {{"Curseurs de variation", "Variation cursors", "Messcursor", "Cursores de variación",
-      "Cursori di variazione"}},
+    {{"Curseurs de\nvariation", "Variation cursors", "Messcursor", "Cursores de\nvariación",
+      "Cursori di\nvariazione"}},
     {{"Couleurs", "Colours", "Farben", "Colores", "Colori"}},
     {{"Zoom +", "Zoom In", "Vergrößern", "Ampliar", "Zoom +"}},
     {{"Zoom -", "Zoom Out", "Verkleinern", "Reducir", "Zoom -"}},
-    {{"Plein écran", "Full screen", "Vollbild", "Pantalla completa", "Schermo intero"}},
+    {{"Plein écran", "Full screen", "Vollbild", "Pantalla\ncompleta", "Schermo\nintero"}},
 }};
 
 const std::array<LocalText, 4> displayTabWindow{{
@@ -133,6 +133,9 @@ const std::array<LocalText, 3> helpTabButtons{{
 }};
 
 const LocalText& statusBarControl = optionsTabButtons[2];
+const PairTable connectSwitch{{"Connecter", "Déconnecter", "Connect", "Disconnect", "Verbinden", "Trennen",
+                               "Conectar", "Desconectar", "Connetti", "Disconnetti"}};
+const PairTable offOn{{"Non", "Oui", "Off", "On", "Aus", "Ein", "No", "Sí", "No", "Sì"}};
 
 const std::array<const LocalText*, 9> graphContextMenu{
     &fileTabButtons[2],    &fileTabButtons[3],    &editTabWindow[0],

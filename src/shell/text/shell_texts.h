@@ -63,6 +63,8 @@ extern const std::array<LocalText, 6> displayTabButtons; // DisplayTab 14 to 19
 extern const std::array<LocalText, 4> displayTabWindow;  // DisplayTab 21 to 24
 extern const std::array<LocalText, 3> helpTabButtons;    // HelpTab 6, 5, 7
 extern const LocalText& statusBarControl;                // StatusBarPanel label of 5
+extern const PairTable connectSwitch;                    // StatusBarPanel 2: off, then on
+extern const PairTable offOn;                            // OptionsTab 9: off, then on
 // GraphContextMenu items 3 to 11.
 extern const std::array<const LocalText*, 9> graphContextMenu;
 

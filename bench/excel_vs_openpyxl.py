@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Times the workbook export of five 100000-point traces beside openpyxl's write-only mode writing
+the same cells, in the same run, and prints both times, the ratio and the export's peak memory.
+
+usage: bench/excel_vs_openpyxl.py [BUILD_FOLDER]   (default: build)
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import openpyxl
+
+build = sys.argv[1] if len(sys.argv) > 1 else "build"
+out = subprocess.run([os.path.join(build, "bench_excel_export"), "--benchmark_format=json"],
+                     check=True, capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+ours = json.loads(out.stdout)["benchmarks"][0]
+ours_ms = ours["real_time"]
+
+def openpyxl_export(path):
+    book = openpyxl.Workbook(write_only=True)
+    first, second = book.create_sheet("1 -> 50000"), book.create_sheet("50001 -> 100000")
+    ys = [[round(100 * math.sin(i * 0.001 * (t + 1))) * 0.01 for i in range(100000)] for t in range(5)]
+    for sheet, start in ((first, 0), (second, 50000)):
+        sheet.append(sum([["Waveform %d (%d -> %d)" % (t + 1, start + 1, start + 50000), None, None]
+                          for t in range(5)], []))
+        sheet.append(sum([["t (s)", "Volts", None] for _ in range(5)], []))
+        for i in range(start, start + 50000):
+            sheet.append(sum([[i * 1e-6, ys[t][i], None] for t in range(5)], []))
+    book.save(path)
+
+with tempfile.TemporaryDirectory() as d:
+    t0 = time.perf_counter()
+    openpyxl_export(os.path.join(d, "ref.xlsx"))
+    ref_ms = (time.perf_counter() - t0) * 1000
+
+print("vkdoran export: %.1f ms (peak resident memory %.1f MB)" % (ours_ms, ours["peak_rss_mb"]))
+print("openpyxl write-only: %.1f ms" % ref_ms)
+print("speed-up: %.1fx (goal: at least 5x, memory under 100 MB)" % (ref_ms / ours_ms))

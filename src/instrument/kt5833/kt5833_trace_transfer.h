@@ -1,0 +1,15 @@
+#pragma once
+// Requesting one KT5833 trace reply (":TRACE:DATA? <name>") into the family's trace buffer. Over
+// a serial link the reply is read in two parts with the end-of-read mode off and a 60 s time-out
+// (both put back on every way out): the first 160 bytes, then exactly what their block header
+// announces, refused when it would not fit the buffer.
+#include "platform/link/session.h"
+
+#include <string>
+#include <string_view>
+
+namespace vk::instrument::kt5833 {
+
+link::Status requestTraceReply(link::Session& session, std::string_view name, std::string& reply);
+
+} // namespace vk::instrument::kt5833

@@ -1,0 +1,112 @@
+// The workbook export from the running program: options panel, export of the active window,
+// overwrite question, the proposed names and the refusals.
+#include "analysis/excel/excel_export.h"
+#include "files/fixtures.h"
+#include "shell/opener/trace_opener.h"
+#include "shell/open_fixture.h"
+#include "platform/graph/graph_model.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/graph_control.h"
+#include "shell/options/gestion_options.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace vk::files::test {
+namespace {
+
+using shell::graph_window::Graph;
+namespace xp = analysis::excel::excel_panel;
+
+class ExcelExportTest : public OpenerTest {
+protected:
+    ExcelExportTest() { analysis::excel::installExcelExport(); }
+
+    int panel() { return shell::panelHandle(shell::panel_number::ExcelPanel); }
+    void press(int control) { ui::raiseControlEvent(panel(), control, ui::Event::Commit, 0, 0); }
+
+    // A 2500-point trace in window 0 with cursor 1 on it.
+    void openTrace() {
+        std::vector<std::uint32_t> w(2500);
+        for (std::size_t i = 0; i < w.size(); ++i)
+            w[i] = 0x80000u + static_cast<std::uint32_t>(i % 200) * 1311u;
+        ASSERT_EQ(SelectionFichier(write("scope.trc", scpiFile(Header{}, w))), 0);
+        auto* graph = ui::graphModel(panelOf(0), Graph);
+        ASSERT_TRUE(graph->setCursorIndex(1, st().waveInfo.at(0, 0).descriptor.plotHandle, 0));
+    }
+
+    QJsonObject read(const fs::path& xlsx, const QStringList& cells) {
+        QProcess p;
+        p.start("/usr/bin/python3",
+                QStringList{VKDORAN_SOURCE_DIR "/tests/analysis/xlsx_reader.py", QString::fromStdString(xlsx.string())} +
+                    cells);
+        p.waitForFinished(60000);
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    }
+};
+
+TEST_F(ExcelExportTest, TheActiveWindowGoesToTheProposedWorkbookAndTheNextNameIsProposed) {
+    ASSERT_TRUE(started_);
+    openTrace();
+    shell::options::GestionOptions(0, 31, 0);
+    EXPECT_TRUE(ui::isPanelVisible(panel()));
+    EXPECT_TRUE(ui::isDimmed(panel(), xp::Export));
+    EXPECT_EQ(ui::stringValue(panel(), xp::FileName), "vkdoran01.xlsx");
+
+    ui::setValue(panel(), xp::Folder, dir_.string());
+    press(xp::Run);
+    EXPECT_FALSE(ui::isDimmed(panel(), xp::Export));
+    EXPECT_TRUE(ui::isDimmed(panel(), xp::Browse));
+    press(xp::Export);
+    EXPECT_TRUE(errors_.empty());
+    const fs::path book = dir_ / "vkdoran01.xlsx";
+    ASSERT_TRUE(fs::exists(book));
+    EXPECT_EQ(ui::stringValue(panel(), xp::FileName), "vkdoran02.xlsx");
+
+    const auto& d = st().waveInfo.at(0, 0).descriptor;
+    const auto* plot = ui::graphModel(panelOf(0), Graph)->plot(d.plotHandle);
+    const auto r = read(book, {"1:A1", "1:B2", "1:A4", "1:B4"});
+    EXPECT_EQ(r["1:A1"].toString(), "Waveform 1 (1 -> 50000)");
+    EXPECT_EQ(r["1:B2"].toString(), "Volts");
+    EXPECT_DOUBLE_EQ(r["1:A4"].toDouble(), 1 * d.secondsPerPoint);
+    EXPECT_DOUBLE_EQ(r["1:B4"].toDouble(), plot->yAt(1) * d.gain - d.offset);
+    EXPECT_EQ(r["rows"].toArray()[0].toInt(), 2502);
+
+    // The same name again: No keeps the file as it was, Yes replaces it.
+    ui::setValue(panel(), xp::FileName, std::string("vkdoran01.xlsx"));
+    const auto before = fs::last_write_time(book);
+    prompter_.button(2);
+    press(xp::Export);
+    EXPECT_EQ(prompter_.asked().back().title, "EXCEL Sheet");
+    EXPECT_EQ(fs::last_write_time(book), before);
+    EXPECT_EQ(ui::stringValue(panel(), xp::FileName), "vkdoran01.xlsx");
+}
+
+TEST_F(ExcelExportTest, RefusalsAndAWorkbookThatCannotBeWritten) {
+    ASSERT_TRUE(started_);
+    shell::options::GestionOptions(0, 31, 0);
+    ui::setValue(panel(), xp::Folder, (dir_ / "missing").string());
+    press(xp::Run);
+    EXPECT_EQ(errorNumbers(), std::vector<int>{10});
+    ui::setValue(panel(), xp::Folder, dir_.string());
+    press(xp::Run);
+
+    // The empty window: cursor 1 is on no plot.
+    press(xp::Export);
+    EXPECT_EQ(errorNumbers().back(), 14);
+
+    openTrace();
+    // A name that is a folder cannot be replaced: message 12, the counter stays.
+    fs::create_directory(dir_ / "taken.xlsx");
+    ui::setValue(panel(), xp::FileName, std::string("taken.xlsx"));
+    prompter_.button(1);
+    press(xp::Export);
+    EXPECT_EQ(errorNumbers().back(), 12);
+    EXPECT_EQ(sh().Excel.fileCounter, 0);
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken.xlsx"));
+}
+
+} // namespace
+} // namespace vk::files::test

@@ -1,0 +1,247 @@
+// Every panel of the program's resource file at the default font, in each of the five languages:
+// the widgets of visible labels and controls do not overlap, stay inside their panel (and inside
+// any frame they start in), and show their whole text. The scales strip of a graph window is
+// checked with its widest legend lines.
+#include "shell_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QToolButton>
+#include <set>
+#include <sstream>
+
+#include "platform/graph/graph_model.h"
+#include "platform/graph/graph_view.h"
+#include "platform/ui/core.h"
+#include "platform/ui/graph_control.h"
+#include "platform/ui/uir_format.h"
+#include "shell/display_ui/display_ui.h"
+#include "shell/graph_windows/save_dialog.h"
+#include "shell/main_window/status_bar.h"
+#include "shell/options/communication_dialog.h"
+#include "shell/options/options_state.h"
+
+namespace vk::shell::test {
+namespace {
+
+std::string text(const QString& s) {
+    return s.toStdString();
+}
+
+// What a widget shows, for the messages.
+std::string describe(const QWidget* w) {
+    std::ostringstream o;
+    o << w->metaObject()->className();
+    if (auto l = qobject_cast<const QLabel*>(w)) o << " \"" << text(l->text()) << '"';
+    if (auto b = qobject_cast<const QAbstractButton*>(w)) o << " \"" << text(b->text()) << '"';
+    if (auto c = qobject_cast<const QComboBox*>(w)) o << " \"" << text(c->currentText()) << '"';
+    const QRect r = w->geometry();
+    o << " at " << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+    return o.str();
+}
+
+// Frames (decorations) and the graph hold other controls: a control is wholly inside one or
+// wholly outside it.
+bool isContainer(const QWidget* w) {
+    if (qobject_cast<const graph::GraphView*>(w)) return true;
+    return qobject_cast<const QFrame*>(w) && w->property("vkFrame").isValid();
+}
+
+// The width the widget needs to show its whole text; 0 when it shows no text of its own.
+int neededWidth(const QWidget* w) {
+    const QFontMetrics fm = w->fontMetrics();
+    if (auto l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? 0 : l->sizeHint().width();
+    if (qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w)) {
+        const auto* b = static_cast<const QAbstractButton*>(w);
+        return b->text().isEmpty() ? 0 : b->sizeHint().width();
+    }
+    if (auto b = qobject_cast<const QPushButton*>(w)) {
+        if (b->text().isEmpty()) return 0;
+        return fm.size(Qt::TextShowMnemonic, b->text()).width() +
+               2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w);
+    }
+    if (auto c = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.rect = QRect(0, 0, c->width(), c->height());
+        opt.frame = true;
+        const QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        int widest = 0;
+        for (int i = 0; i < c->count(); ++i)
+            widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
+        return widest == 0 ? 0 : widest + (c->width() - field.width()) + 4;
+    }
+    return 0;
+}
+
+int neededHeight(const QWidget* w) {
+    if (auto l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? 0 : l->sizeHint().height();
+    return 0;
+}
+
+// The problems of one panel's client area (or tab page); `where` names it in the messages.
+std::vector<std::string> layoutProblems(const QWidget* area, const std::string& where) {
+    std::vector<std::string> out;
+    std::vector<const QWidget*> items;
+    std::vector<const QWidget*> containers;
+    for (QObject* o : area->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisibleTo(area)) continue;
+        if (ui::detail::panelOfWidget(w) != ui::detail::panelOfWidget(area)) continue; // a child panel
+        if (w->geometry().isEmpty()) continue;
+        // The scroll bar of a graph window hugs the graph's lower edge by design.
+        if (qobject_cast<QScrollBar*>(w)) continue;
+        (isContainer(w) ? containers : items).push_back(w);
+    }
+    const QRect inside = area->rect();
+    auto say = [&](const std::string& what) { out.push_back(where + ": " + what); };
+    for (const QWidget* w : items) {
+        if (!inside.contains(w->geometry())) say(describe(w) + " runs past the panel " + describe(area));
+        if (int need = neededWidth(w); need > w->width())
+            say(describe(w) + " needs " + std::to_string(need) + " pixels of width");
+        if (int need = neededHeight(w); need > w->height())
+            say(describe(w) + " needs " + std::to_string(need) + " pixels of height");
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            if (items[i]->geometry().intersects(items[j]->geometry()))
+                say(describe(items[i]) + " overlaps " + describe(items[j]));
+    for (const QWidget* c : containers) {
+        if (!inside.contains(c->geometry())) say(describe(c) + " runs past the panel");
+        for (const QWidget* w : items) {
+            const QRect r = w->geometry();
+            if (r.intersects(c->geometry()) && !c->geometry().contains(r))
+                say(describe(w) + " straddles the edge of " + describe(c));
+        }
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& line : v)
+        s += "\n  " + line;
+    return s;
+}
+
+class PanelLayoutTest : public ShellTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        writeConfig(configText([](config::ConfigData& d) { d.langue = GetParam(); }));
+        prompts.no();
+        startWithScript();
+        prompts.clear();
+    }
+    std::string language() const { return "language " + std::to_string(GetParam()); }
+    void check(int panel, const std::string& name) {
+        ui::processEvents();
+        const auto found = layoutProblems(ui::panelWidget(panel), name + " (" + language() + ")");
+        problems.insert(problems.end(), found.begin(), found.end());
+        checked.insert(ui::panelNumber(panel));
+    }
+    std::vector<std::string> problems;
+    std::set<int> checked;
+};
+
+TEST_P(PanelLayoutTest, MainWindowAndStatusBar) {
+    static const char* pages[] = {"File tab", "Edit tab", "Options tab", "Display tab", "Help tab"};
+    for (int k = 0; k < kTabPages; ++k) {
+        ui::setActiveTabPage(mainPanel(), main_panel::Tabs, k);
+        check(state().PanelTab[static_cast<std::size_t>(k)], pages[k]);
+    }
+    const int bar = panelHandle(panel_number::StatusBarPanel);
+    check(bar, "status bar, disconnected");
+    auto& g = instrument::instrumentGlobals();
+    g.IdRessource = 2;
+    g.ressource[2] = "TCPIP0::192.168.100.200::23::SOCKET";
+    g.SetUp.pavonaIV = 1;
+    AfficheCom(1);
+    check(bar, "status bar, connected");
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST_P(PanelLayoutTest, EveryDialog) {
+    // The communication dialog for each interface.
+    options::CmdOptionsCommunication();
+    const int comm = options::optionsState().communicationPanel;
+    ASSERT_GT(comm, 0);
+    for (int i = 0; i < 4; ++i) {
+        ui::setValue(comm, 5, i);
+        options::Communication(comm, 5, ui::Event::Commit, 0, 0);
+        check(comm, "communication dialog, interface " + std::to_string(i));
+    }
+    options::Communication(comm, 4, ui::Event::Commit, 0, 0);
+
+    const fs::path uir = state().directory / kResourceFileName;
+    const int save = ui::loadPanel(0, uir, panel_number::SaveTracesPanel);
+    ASSERT_GT(save, 0);
+    TraducSelection(save, 0);
+    check(save, "trace selection");
+    ui::discardPanel(save);
+
+    // Every other panel as the resource file gives it.
+    const auto resource = ui::loadResource(uir);
+    ASSERT_TRUE(resource.file) << resource.error;
+    for (const auto& [number, def] : resource.file->panels) {
+        if (checked.count(number) || number == panel_number::MainPanel ||
+            number == panel_number::StatusBarPanel)
+            continue;
+        const int p = ui::loadPanel(0, uir, number);
+        ASSERT_GT(p, 0) << def->name;
+        ui::displayPanel(p);
+        check(p, def->name);
+        ui::discardPanel(p);
+    }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST_P(PanelLayoutTest, ScalesStripWithItsWidestLines) {
+    const int w = 0;
+    const int panel = windowPanel(w);
+    graph::GraphModel* g = ui::graphModel(panel, graph_window::Graph);
+    ASSERT_NE(g, nullptr);
+    auto& traces = files::filesState().waveInfo.window(w);
+    const std::vector<double> samples{0, 10, -10};
+    struct Line {
+        double unitsPerDivision;
+        double secondsPerDivision;
+        int kindFlag;
+        int coupling;
+        int bandwidth;
+    };
+    // "1: 1.0 V=        1.000000 ms" and its wider neighbours.
+    const Line lines[] = {{1.0, 0.001, files::kind_flag::Doubles, 1, 0},
+                          {0.5, 0.0005, files::kind_flag::Doubles, 0, 3},
+                          {500, 3725, files::kind_flag::Doubles, 2, 0},
+                          {0.002, 0.0000005, files::kind_flag::Uncalibrated, 0, 0},
+                          {2000, 199999, files::kind_flag::Doubles, 1, 2}};
+    for (std::size_t k = 0; k < std::size(lines); ++k) {
+        auto& d = traces[k].descriptor;
+        d.unitsPerDivision = lines[k].unitsPerDivision;
+        d.secondsPerDivision = lines[k].secondsPerDivision;
+        d.kindFlag = lines[k].kindFlag;
+        d.coupling = lines[k].coupling;
+        d.bandwidthLimit = lines[k].bandwidth;
+        d.unit = "V";
+        d.pointCount = 3;
+        d.plotHandle = g->plotY(graph::SampleArray(std::span<const double>(samples)), graph::TraceStyle{});
+    }
+    AfficheLegende();
+    AfficheDelta();
+    check(panel, "graph window with its scales strip");
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(FiveLanguages, PanelLayoutTest, ::testing::Values(0, 1, 2, 3, 4));
+
+} // namespace
+} // namespace vk::shell::test
