@@ -1,10 +1,8 @@
 #pragma once
-// The numbered error messages that opening files can end with (the texts belong to the shell).
+// The numbered error messages that opening files can end with, under the names of
+// platform/message_numbers.h (err::InvalidFormat is msg::InvalidFormat).
+#include "platform/message_numbers.h"
+
 namespace vk::files::err {
-inline constexpr int TooManyWindows = 1;  // "Cannot open more Windows"
-inline constexpr int InvalidFileType = 3; // "Invalid file type"
-inline constexpr int InvalidFormat = 7;   // "Invalid format file"
-inline constexpr int NoFile = 18;         // "No file found"
-inline constexpr int NoWaveform = 22;     // "No waveform in the buffer"
-inline constexpr int EmptyFile = 36;      // "Empty file"
+using namespace vk::msg;
 } // namespace vk::files::err

@@ -58,7 +58,7 @@ std::optional<int> missingTraceFileError(const fs::path& path, bool userFlag, in
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) return std::nullopt;
     memoChannel = 0;
-    return userFlag ? err::NoFile : err::NoWaveform;
+    return userFlag ? err::NoFile : err::NoWaveformInBuffer;
 }
 
 TraceFileOutcome decodeTraceBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,

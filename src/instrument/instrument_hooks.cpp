@@ -31,7 +31,7 @@ InstrumentHooks& instrumentHooks() {
     return hooks;
 }
 
-ScopedInstrumentHooks::ScopedInstrumentHooks(InstrumentHooks hooks) : previous_(instrumentHooks()) {
+InstrumentHooks withDefaultInstrumentHooks(InstrumentHooks hooks) {
     const InstrumentHooks d = defaultInstrumentHooks();
     auto fill = [](auto& member, const auto& fallback) {
         if (!member) member = fallback;
@@ -50,11 +50,7 @@ ScopedInstrumentHooks::ScopedInstrumentHooks(InstrumentHooks hooks) : previous_(
     fill(hooks.openDefaultRM, d.openDefaultRM);
     fill(hooks.confirmReplace, d.confirmReplace);
     fill(hooks.chooseSaveFile, d.chooseSaveFile);
-    instrumentHooks() = std::move(hooks);
-}
-
-ScopedInstrumentHooks::~ScopedInstrumentHooks() {
-    instrumentHooks() = std::move(previous_);
+    return hooks;
 }
 
 WaitCursorScope::WaitCursorScope() {

@@ -4,6 +4,7 @@
 // tests install recording ones.
 #include "platform/link/resource_manager.h"
 #include "platform/link/session.h"
+#include "platform/scoped_override.h"
 
 #include <array>
 #include <cstdint>
@@ -62,15 +63,12 @@ InstrumentHooks defaultInstrumentHooks();
 
 // Installs hooks for the life of this object (unset members take their defaults), then puts the
 // previous ones back.
-class ScopedInstrumentHooks {
-public:
-    explicit ScopedInstrumentHooks(InstrumentHooks hooks);
-    ~ScopedInstrumentHooks();
-    ScopedInstrumentHooks(const ScopedInstrumentHooks&) = delete;
-    ScopedInstrumentHooks& operator=(const ScopedInstrumentHooks&) = delete;
+// `hooks` with every unset member at its default.
+InstrumentHooks withDefaultInstrumentHooks(InstrumentHooks hooks);
 
-private:
-    InstrumentHooks previous_;
+struct ScopedInstrumentHooks : ScopedOverride<InstrumentHooks> {
+    explicit ScopedInstrumentHooks(InstrumentHooks value)
+        : ScopedOverride(instrumentHooks(), withDefaultInstrumentHooks(std::move(value))) {}
 };
 
 // Shows the wait cursor for a scope.

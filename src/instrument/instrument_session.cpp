@@ -9,6 +9,7 @@
 #include "instrument/query.h"
 #include "instrument/reply_text.h"
 #include "platform/clock/clock.h"
+#include "platform/message_numbers.h"
 
 namespace vk::instrument {
 
@@ -47,7 +48,7 @@ int OpenDev() {
     }
     if (result == kLoaderHandOver) return -1;
     dvKT5833_close(g.session);
-    hooks.popupErreur(20);
+    hooks.popupErreur(msg::Timeout);
     hooks.gestionOptions(29);
     return -1;
 }

@@ -12,6 +12,8 @@ ShellHooks defaultShellHooks() {
         return instrument::DarvolinFileTransfer(session, file) == 0 ? 0 : -1;
     };
     h.fermetureExcel = [] {};
+    h.resetControlState = [] {};
+    h.resetAnalysisState = [] {};
     return h;
 }
 

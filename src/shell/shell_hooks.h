@@ -27,6 +27,10 @@ struct ShellHooks {
     std::function<int(link::Session& session, const std::filesystem::path& file)> darvolinFileTransfer;
     // Saves and closes the Excel workbook and quits Excel. Default: does nothing.
     std::function<void()> fermetureExcel;
+    // Put the control and the analysis library's state records back to their start values
+    // (part of resetProgramState). Default: nothing.
+    std::function<void()> resetControlState;
+    std::function<void()> resetAnalysisState;
 };
 
 // The hooks in force.

@@ -48,7 +48,7 @@ TEST_F(TraceFileTest, MissingFileClearsMemoChannel) {
     EXPECT_EQ(missingTraceFileError(dir_ / "none.trc", true, memo), err::NoFile);
     EXPECT_EQ(memo, 0);
     memo = 3;
-    EXPECT_EQ(missingTraceFileError(dir_ / "none.trc", false, memo), err::NoWaveform);
+    EXPECT_EQ(missingTraceFileError(dir_ / "none.trc", false, memo), err::NoWaveformInBuffer);
     const auto p = write("here.trc", std::string("x"));
     memo = 3;
     EXPECT_EQ(missingTraceFileError(p, true, memo), std::nullopt);

@@ -13,6 +13,7 @@
 using namespace vk::shell::display;
 using vk::files::Trace;
 using vk::files::WindowTraces;
+using vk::ui::Event;
 
 namespace {
 
@@ -70,34 +71,34 @@ TEST(DisplayCommands, DisplayTab) {
         {10, {D::Window, 63}}, {11, {D::Window, 64}},
     };
     for (const auto& [control, command] : buttons) {
-        const auto a = displayTabEvent(control, 34);
+        const auto a = displayTabEvent(control, Event::LeftClickUp);
         EXPECT_TRUE(a.clearHighlights) << control;
         EXPECT_EQ(a.command, command) << control;
     }
-    EXPECT_EQ(displayTabEvent(12, 34), TabAction{});
-    EXPECT_EQ(displayTabEvent(25, 34), TabAction{});
+    EXPECT_EQ(displayTabEvent(12, Event::LeftClickUp), TabAction{});
+    EXPECT_EQ(displayTabEvent(25, Event::LeftClickUp), TabAction{});
 
     TabAction button;
     button.highlight = {5};
-    EXPECT_EQ(displayTabEvent(5, 33), button);
-    EXPECT_EQ(displayTabEvent(5, 3), button);
+    EXPECT_EQ(displayTabEvent(5, Event::MousePointerMove), button);
+    EXPECT_EQ(displayTabEvent(5, Event::LeftClick), button);
     TabAction selector;
     selector.highlight = {12};
     selector.highlightSelectorFrame = true;
-    EXPECT_EQ(displayTabEvent(13, 33), selector);
-    EXPECT_EQ(displayTabEvent(12, 3), selector);
+    EXPECT_EQ(displayTabEvent(13, Event::MousePointerMove), selector);
+    EXPECT_EQ(displayTabEvent(12, Event::LeftClick), selector);
     TabAction background;
     background.clearHighlights = true;
-    EXPECT_EQ(displayTabEvent(25, 33), background);
-    EXPECT_EQ(displayTabEvent(30, 33), background);
-    EXPECT_EQ(displayTabEvent(27, 3), TabAction{}); // a press on the background does nothing
-    EXPECT_EQ(displayTabEvent(31, 33), TabAction{});
+    EXPECT_EQ(displayTabEvent(25, Event::MousePointerMove), background);
+    EXPECT_EQ(displayTabEvent(30, Event::MousePointerMove), background);
+    EXPECT_EQ(displayTabEvent(27, Event::LeftClick), TabAction{}); // a press on the background does nothing
+    EXPECT_EQ(displayTabEvent(31, Event::MousePointerMove), TabAction{});
 
     TabAction choose;
     choose.clearHighlights = true;
     choose.activateSelectedWindow = true;
-    EXPECT_EQ(displayTabEvent(13, 1), choose);
-    EXPECT_EQ(displayTabEvent(5, 1), TabAction{});
+    EXPECT_EQ(displayTabEvent(13, Event::Commit), choose);
+    EXPECT_EQ(displayTabEvent(5, Event::Commit), TabAction{});
 }
 
 TEST(DisplayCommands, ZoomLadderInAndOut) {

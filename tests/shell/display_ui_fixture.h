@@ -14,6 +14,7 @@
 #include "shell/graph_windows/file_commands.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/options/options_state.h"
+#include "shell/state/program_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -63,14 +64,7 @@ protected:
         resetAll();
     }
 
-    static void resetAll() {
-        shell::resetShellState();
-        shell::display::resetDisplayState();
-        files::resetFilesState();
-        shell::resetLanguageState();
-        shell::resetErrorPopupState();
-        shell::options::resetOptionsState();
-    }
+    static void resetAll() { shell::resetProgramState(); }
 
     // A new graph window through File New; its index.
     int newWindow() {

@@ -12,6 +12,7 @@
 #include "shell/main_window/startup.h"
 #include "shell/opener/choice_dialogs.h"
 #include "shell/opener/opener_services.h"
+#include "shell/state/program_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -41,7 +42,7 @@ protected:
         if (home) oldHome_ = home;
         ::setenv("VKDORAN_HOME", (dir_ / "home").c_str(), 1);
         paths::setProgramFolder(fs::path(VKDORAN_SOURCE_DIR) / "resources");
-        resetFilesState();
+        shell::resetProgramState();
         prompter_.no(); // the connect question of the start-up
         started_ = shell::startUp() == 0;
         // Error pop-ups by number, from here on.
@@ -53,7 +54,7 @@ protected:
     ~OpenerTest() override {
         shell::shutDownShell();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::resetErrorPopupState();
+        shell::resetProgramState();
         paths::removeWorkFolder();
         if (oldHome_)
             ::setenv("VKDORAN_HOME", oldHome_->c_str(), 1);

@@ -10,6 +10,7 @@
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
+#include "shell/state/program_state.h"
 #include "shell/text/language_state.h"
 
 #include <QCoreApplication>
@@ -23,10 +24,9 @@ namespace vk::testing {
 class OptionsTest : public InstrumentTest {
 protected:
     OptionsTest() : usePrompter_(prompter_), optionsHooks_(recordingOptionsHooks()) {
-        shell::options::resetOptionsState();
+        shell::resetProgramState();
         shell::options::optionsState().resourceFile =
             std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
-        shell::resetLanguageState();
         shell::errorPopupState().hooks.showMessage = [this](const std::string& title, const std::string&) {
             calls_.push_back("Popup " + title);
             return 0;
@@ -36,9 +36,7 @@ protected:
     ~OptionsTest() override {
         ui::discardAllPanels();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::options::resetOptionsState();
-        shell::resetLanguageState();
-        shell::resetErrorPopupState();
+        shell::resetProgramState();
     }
 
     shell::options::OptionsHooks recordingOptionsHooks() {

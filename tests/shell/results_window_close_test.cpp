@@ -1,3 +1,4 @@
+#include "files/trace_model.h"
 #include "shell/windows_files/backing_files.h"
 #include "shell/windows_files/window_close.h"
 
@@ -53,8 +54,8 @@ TEST(BackingFiles, OneSpellingInTheWorkingFolder) {
     EXPECT_EQ(backingFilePath(2, 1), vk::paths::workFolder() / "____F21_.tmp");
     EXPECT_EQ(traceClipboardPath(), vk::paths::workFolder() / "____F99_.tmp");
     // No backing file ever takes the clipboard's name.
-    for (int w = 0; w < kMaxGraphWindows; ++w)
-        for (int t = 0; t < kTraceSlots; ++t)
+    for (int w = 0; w < vk::files::kWindowCount; ++w)
+        for (int t = 0; t < vk::files::kSlotCount; ++t)
             EXPECT_NE(backingFileName(w, t), traceClipboardFileName);
 }
 
@@ -79,7 +80,7 @@ TEST(WindowClose, StepsForTheMiddleWindow) {
     const fs::path d = "/w";
     const auto steps = backingFileStepsOnClose(d, 1, 3);
     ASSERT_EQ(steps.size(), 10u);
-    for (int t = 0; t < kTraceSlots; ++t) {
+    for (int t = 0; t < vk::files::kSlotCount; ++t) {
         EXPECT_EQ(steps[t], (BackingFileStep{BackingFileStep::Kind::Remove, {}, d / backingFileName(1, t)}));
         EXPECT_EQ(steps[5 + t], (BackingFileStep{BackingFileStep::Kind::MoveOrClear,
                                                  d / backingFileName(2, t), d / backingFileName(1, t)}));
@@ -89,7 +90,7 @@ TEST(WindowClose, StepsForTheMiddleWindow) {
 
 TEST_F(WindowFiles, ClosingWindowNineKeepsTheClipboard) {
     put(dir, "____F99_.tmp", "clipboard");
-    for (int t = 0; t < kTraceSlots; ++t)
+    for (int t = 0; t < vk::files::kSlotCount; ++t)
         put(dir, backingFileName(9, t), fmt::format("w9s{}", t));
     put(dir, backingFileName(10, 0), "w10s0");
     put(dir, backingFileName(11, 2), "w11s2");

@@ -6,6 +6,7 @@
 #include "shell/graph_windows/file_commands.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/sortir.h"
+#include "shell/options/options_tab.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <sys/stat.h>
@@ -63,7 +64,7 @@ TEST_F(ExitTest, NoKeepsTheProgramRunningWithTheConfigurationAlreadyWritten) {
 }
 
 TEST_F(ExitTest, WithSavingOffOnlyTheFirstLineAndRecentFilesChange) {
-    ui::setValue(state().PanelTab[tab_page::Options], options_tab::SaveOnExit, 0);
+    ui::setValue(state().PanelTab[tab_page::Options], options::kTabSaveSwitch, 0);
     const std::vector<std::string> before = iniLines();
     state().color[0] = 0x123456;
     files::filesState().nom[0] = "__1 /data/new.trc";
@@ -82,7 +83,7 @@ TEST_F(ExitTest, WithSavingOffOnlyTheFirstLineAndRecentFilesChange) {
 TEST_F(ExitTest, AReadOnlySettingsFileIsLeftAsItIsWithMessage0) {
     for (const int saveOnExit : {1, 0}) {
         SCOPED_TRACE(saveOnExit);
-        ui::setValue(state().PanelTab[tab_page::Options], options_tab::SaveOnExit, saveOnExit);
+        ui::setValue(state().PanelTab[tab_page::Options], options::kTabSaveSwitch, saveOnExit);
         fs::permissions(iniPath(), fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all,
                         fs::perm_options::remove);
         fs::permissions(iniPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,

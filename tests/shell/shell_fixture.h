@@ -23,6 +23,7 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/startup.h"
+#include "shell/state/program_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -87,14 +88,7 @@ protected:
         ::unsetenv("VKDORAN_HOME");
     }
 
-    static void resetAll() {
-        instrument::resetInstrumentGlobals();
-        files::resetFilesState();
-        display::resetDisplayState();
-        resetShellState();
-        resetLanguageState();
-        resetErrorPopupState();
-    }
+    static void resetAll() { resetProgramState(); }
 
     fs::path iniPath() const { return home.path() / "vkdoran.ini"; }
     void writeConfig(const std::string& text) { vk::test::spit(iniPath(), text); }

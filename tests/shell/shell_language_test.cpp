@@ -55,8 +55,8 @@ protected:
     int optionsTab() const { return state().PanelTab[tab_page::Options]; }
     // The user picks a language in the ring of the Options tab.
     void choose(int langue) {
-        ui::setValue(optionsTab(), options_tab::Language, langue);
-        options::GestionOptions2(optionsTab(), options_tab::Language, ui::Event::Commit, 0, 0);
+        ui::setValue(optionsTab(), options::kTabLanguage, langue);
+        options::GestionOptions2(optionsTab(), options::kTabLanguage, ui::Event::Commit, 0, 0);
     }
     std::string buttonText(int panel, int control) const {
         auto* b = qobject_cast<QAbstractButton*>(ui::controlWidget(panel, control));
@@ -91,10 +91,10 @@ TEST_F(LanguageShellTest, SwitchesChoicesAndWindowTitlesFollowTheLanguage) {
     EXPECT_EQ(buttonText(bar, status_bar::ConnectSwitch), "Verbinden");
     ui::setValue(bar, status_bar::ConnectSwitch, 1);
     EXPECT_EQ(buttonText(bar, status_bar::ConnectSwitch), "Trennen");
-    ui::setValue(optionsTab(), options_tab::SaveOnExit, 1);
-    EXPECT_EQ(buttonText(optionsTab(), options_tab::SaveOnExit), "Ein");
-    ui::setValue(optionsTab(), options_tab::SaveOnExit, 0);
-    EXPECT_EQ(buttonText(optionsTab(), options_tab::SaveOnExit), "Aus");
+    ui::setValue(optionsTab(), options::kTabSaveSwitch, 1);
+    EXPECT_EQ(buttonText(optionsTab(), options::kTabSaveSwitch), "Ein");
+    ui::setValue(optionsTab(), options::kTabSaveSwitch, 0);
+    EXPECT_EQ(buttonText(optionsTab(), options::kTabSaveSwitch), "Aus");
     EXPECT_EQ(ui::stringValue(edit, kGraphChoiceText), "Diagramm");
     EXPECT_EQ(buttonText(edit, kGraphChoice), "") << "the radio button shows no text of its own";
     EXPECT_EQ(ui::panelTitle(windowPanel(0)), "Diagramm1");

@@ -4,6 +4,7 @@
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
 #include "shell/main_window/sortir.h"
+#include "shell/options/options_tab.h"
 #include "shell/text/language_state.h"
 
 namespace vk::shell::test {
@@ -148,7 +149,7 @@ TEST_F(ShellTest, SettingsOfTheConfigurationReachTheTables) {
     const int fileTab = state().PanelTab[tab_page::File];
     ASSERT_EQ(ui::itemCount(fileTab, file_tab::Recent), 2);
     EXPECT_EQ(ui::itemLabel(fileTab, file_tab::Recent, 1), "__2 /data/b.rec");
-    EXPECT_EQ(ui::intValue(state().PanelTab[tab_page::Options], options_tab::SaveOnExit), 0);
+    EXPECT_EQ(ui::intValue(state().PanelTab[tab_page::Options], options::kTabSaveSwitch), 0);
     // The first window takes the plot background colour.
     graph::GraphModel* g = ui::graphModel(windowPanel(0), graph_window::Graph);
     ASSERT_NE(g, nullptr);

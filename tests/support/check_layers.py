@@ -3,11 +3,13 @@
 
 The libraries are linked one way: platform <- files, instrument <- shell <- control, analysis
 <- app; loader over platform only. files and instrument hold no UI: besides the other libraries
-they may not include the platform's UI headers (platform/ui/) nor a graphical Qt header. No source
+they may not include the platform's UI headers (platform/ui/) nor a header of Qt's UI modules
+(Widgets, Gui, PrintSupport; Core and Network are not UI). No source
 declares a weak symbol: an upper layer's entry is installed in a hook table, never chosen by
 the linker.
 
-Usage: check_layers.py SRC_DIR. Prints each violation and exits 1 when there is one.
+Usage: check_layers.py SRC_DIR [QT_INCLUDE_DIR...]: the Qt include folders tell which bare Qt
+class headers (<QWidget>) belong to a UI module. Prints each violation and exits 1 when there is one.
 """
 import pathlib
 import re
@@ -24,19 +26,25 @@ ALLOWED = {
     "loader": {"loader", "platform"},
     "app": {"app", "control", "analysis", "shell", "files", "instrument", "platform", "loader"},
 }
-# Folders whose files include no UI: no platform/ui header, and of Qt only the non-graphical
-# headers below (the file server's sockets run on the event loop; no widget, no painting).
+# Folders whose files include no UI: no platform/ui header, no header of a Qt UI module.
 NO_UI = {"files", "instrument"}
-QT_WITHOUT_UI = {
-    "QAbstractSocket", "QByteArray", "QFile", "QHostAddress", "QHostInfo", "QSaveFile",
-    "QSocketNotifier", "QString", "QTcpServer", "QTcpSocket", "QTimer",
-}
+QT_UI_MODULES = ("QtWidgets", "QtGui", "QtPrintSupport")
+
+
+def is_qt_ui_header(name: str, qt_dirs) -> bool:
+    if name.split("/", 1)[0] in QT_UI_MODULES:
+        return True
+    for d in qt_dirs:
+        for module in QT_UI_MODULES:
+            if (d / module / name).is_file() or (d.name == module and (d / name).is_file()):
+                return True
+    return False
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 WEAK = re.compile(r"__attribute__\s*\(\(\s*weak|\[\[\s*gnu::weak|^\s*#\s*pragma\s+weak")
 
 
-def violations(src: pathlib.Path):
+def violations(src: pathlib.Path, qt_dirs=()):
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp") or not path.is_file():
             continue
@@ -60,8 +68,8 @@ def violations(src: pathlib.Path):
                     yield f"{where}: src/{layer} may not include src/{top}"
                 elif layer in NO_UI and name.startswith("platform/ui/"):
                     yield f"{where}: src/{layer} holds no UI code"
-            elif layer in NO_UI and re.match(r"Q[A-Za-z]", name) and name not in QT_WITHOUT_UI:
-                yield f"{where}: src/{layer} holds no UI code (Qt stays behind the platform)"
+            elif layer in NO_UI and is_qt_ui_header(name, qt_dirs):
+                yield f"{where}: src/{layer} holds no UI code (Qt's UI stays behind the platform)"
 
 
 def self_test() -> int:
@@ -71,13 +79,15 @@ def self_test() -> int:
     planted = {
         "files/a.cpp": '#include "shell/x.h"\n',
         "files/b.cpp": '#include "platform/ui/panels.h"\n',
-        "instrument/c.h": "#include <QWidget>\n",
+        "instrument/c.h": "#include <QtWidgets/QWidget>\n",
+        "files/c2.cpp": "#include <QPainter>\n",
         "instrument/d.cpp": '#include "files/trace_model.h"\n',
         "shell/e.cpp": '#  include "control/y.h"\n',
         "loader/f.cpp": '#include "shell/z.h"\n',
         "shell/g.cpp": "__attribute__((weak)) void f() {}\n",
         "control/h.cpp": "#define PENDING [[gnu::weak]]\n",
         "files/ok.cpp": '#include "files/x.h"\n#include "platform/bytes/b.h"\n#include <vector>\n',
+        "instrument/ok.cpp": "#include <QTcpSocket>\n#include <QTimer>\n",
         "shell/ok.cpp": '#include "platform/ui/panels.h"\n#include <QWidget>\n',
     }
     with tempfile.TemporaryDirectory() as tmp:
@@ -85,7 +95,11 @@ def self_test() -> int:
         for name, text in planted.items():
             (src / name).parent.mkdir(parents=True, exist_ok=True)
             (src / name).write_text(text)
-        found = list(violations(src))
+        qt = pathlib.Path(tmp) / "qt6"
+        for module, header in (("QtGui", "QPainter"), ("QtNetwork", "QTcpSocket"), ("QtCore", "QTimer")):
+            (qt / module).mkdir(parents=True, exist_ok=True)
+            (qt / module / header).write_text("")
+        found = list(violations(src, [qt]))
     bad = sorted(n for n in planted if "ok" not in n)
     hit = sorted({v.split(":", 1)[0].split("src/", 1)[1] for v in found})
     if hit != bad:
@@ -98,7 +112,7 @@ def main() -> int:
     if sys.argv[1] == "--self-test":
         return self_test()
     src = pathlib.Path(sys.argv[1]).resolve()
-    found = list(violations(src))
+    found = list(violations(src, [pathlib.Path(d) for d in sys.argv[2:]]))
     for v in found:
         print(v)
     print(f"{len(found)} layering violation(s)" if found else "include order respected, no weak symbol")

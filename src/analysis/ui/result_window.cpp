@@ -2,7 +2,7 @@
 
 #include "analysis/ui/analysis_texts.h"
 #include "files/files_state.h"
-#include "shell/opener/trace_window.h"
+#include "files/trace_model.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/controls.h"
@@ -12,6 +12,7 @@
 #include "shell/display/display_commands.h"
 #include "shell/display_ui/display_ui.h"
 #include "shell/graph_windows/file_commands.h"
+#include "shell/opener/trace_window.h"
 #include "shell/options/options_texts.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
@@ -53,7 +54,7 @@ std::filesystem::path analysisResourceFile() {
 
 std::optional<int> activeWindow() {
     const auto& s = sh::shellState();
-    if (s.grafic < 0 || s.grafic >= s.nb_panel || s.grafic >= sh::kWindowSlots) return std::nullopt;
+    if (s.grafic < 0 || s.grafic >= s.nb_panel || s.grafic >= files::kWindowCount) return std::nullopt;
     return s.grafic;
 }
 

@@ -11,23 +11,14 @@
 
 namespace vk::ui {
 
-namespace {
-Prompter*& current() {
+Prompter*& installedPrompter() {
     static Prompter* p = nullptr;
     return p;
 }
-} // namespace
 
 Prompter& prompter() {
     static QtPrompter qt;
-    return current() ? *current() : qt;
-}
-
-ScopedPrompter::ScopedPrompter(Prompter& p) : previous_(current()) {
-    current() = &p;
-}
-ScopedPrompter::~ScopedPrompter() {
-    current() = previous_;
+    return installedPrompter() ? *installedPrompter() : qt;
 }
 
 bool installPromptLogFromEnvironment() {
@@ -48,7 +39,7 @@ bool installPromptLogFromEnvironment() {
         QFile f(path);
         if (f.open(QIODevice::Append)) f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
     };
-    current() = &answering;
+    installedPrompter() = &answering;
     return true;
 }
 

@@ -3,6 +3,8 @@
 // generic message with up to three buttons, text prompts, file and folder choosers, pop-up menus,
 // the colour chooser and the print dialog. The program uses the Qt prompter; tests install a
 // ScriptedPrompter (scripted_prompter.h) that records what was asked and answers from a script.
+#include "platform/scoped_override.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -75,16 +77,12 @@ public:
 // The prompter in use (the Qt one unless another was installed).
 Prompter& prompter();
 
-// Installs a prompter for the life of this object, then puts the previous one back.
-class ScopedPrompter {
-public:
-    explicit ScopedPrompter(Prompter& p);
-    ~ScopedPrompter();
-    ScopedPrompter(const ScopedPrompter&) = delete;
-    ScopedPrompter& operator=(const ScopedPrompter&) = delete;
+// The installed prompter; null for the Qt one.
+Prompter*& installedPrompter();
 
-private:
-    Prompter* previous_;
+// Installs a prompter for the life of this object, then puts the previous one back.
+struct ScopedPrompter : ScopedOverride<Prompter*> {
+    explicit ScopedPrompter(Prompter& p) : ScopedOverride(installedPrompter(), &p) {}
 };
 
 // When the environment names a prompt log (VKDORAN_PROMPT_LOG=file), installs for the whole run a

@@ -1,5 +1,6 @@
 #include "shell/config/charge_config.h"
 
+#include "platform/message_numbers.h"
 #include "platform/paths/paths.h"
 #include "shell/config/config_file.h"
 
@@ -35,7 +36,7 @@ ChargeConfigResult ChargeConfig(ConfigData& data, const ChargeConfigPaths& paths
 
     result.status = readConfigFile(paths.file, data);
     if (result.status != ReadStatus::Valid) {
-        call(hooks.showError, 0);
+        call(hooks.showError, msg::IniNotFound);
         ValeurParDefaut(data, paths.defaultExcelFolder);
         data.saveOnExit = 1;
         // The window keeps the placement it has, and that is what the fresh file stores.

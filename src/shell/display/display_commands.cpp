@@ -1,7 +1,11 @@
 #include "shell/display/display_commands.h"
 
+#include "files/trace_model.h"
+#include "platform/message_numbers.h"
 #include "shell/display/window_kinds.h"
+#include "shell/layout/arrange.h"
 #include "shell/layout/window_rect.h"
+#include "shell/state/ui_ids.h"
 
 namespace vk::shell::display {
 
@@ -33,9 +37,9 @@ std::optional<TabCommand> buttonCommand(int control) {
     case 9:
         return TabCommand{TabDispatcher::Display, command::Function};
     case 10:
-        return TabCommand{TabDispatcher::Window, kWindowCascade};
+        return TabCommand{TabDispatcher::Window, layout::kCmdWindowCascade};
     case 11:
-        return TabCommand{TabDispatcher::Window, kWindowTile};
+        return TabCommand{TabDispatcher::Window, layout::kCmdWindowTile};
     default:
         return std::nullopt;
     }
@@ -47,7 +51,7 @@ TabAction hover(int control) {
     TabAction a;
     if (control >= 2 && control <= 11) {
         a.highlight = {control};
-    } else if (control == 12 || control == kTabWindowSelector) {
+    } else if (control == 12 || control == display_tab::WindowSelector) {
         a.highlight = {12};
         a.highlightSelectorFrame = true;
     } else if (control >= 25 && control <= 30) {
@@ -61,7 +65,7 @@ TabAction hover(int control) {
 DisplayRoute routeDisplayCommand(int id, int grafic) {
     const bool graph = graphWindowActive(grafic);
     const bool live = grafic == kLiveWindow;
-    const DisplayRoute noGraph{DisplayTarget::Refused, refusal::NoGraphSelected};
+    const DisplayRoute noGraph{DisplayTarget::Refused, msg::NoGraphSelected};
     switch (id) {
     case command::Grid:
     case command::DeltaCursors:
@@ -87,36 +91,36 @@ DisplayRoute routeDisplayCommand(int id, int grafic) {
 }
 
 std::optional<int> xyRefusal(int kind, int openWindows, bool cursorOnPoint, int traceCount) {
-    if (kind != wk::Traces) return refusal::InvalidGraphType;
-    if (openWindows >= layout::kMaxGraphWindows) return refusal::CannotOpenMoreWindows;
-    if (!cursorOnPoint) return refusal::NoWaveform;
-    if (traceCount < 2) return refusal::TwoWaveformsRequired;
+    if (kind != wk::Traces) return msg::InvalidGraphType;
+    if (openWindows >= files::kWindowCount) return msg::TooManyWindows;
+    if (!cursorOnPoint) return msg::NoWaveformInGraph;
+    if (traceCount < 2) return msg::TwoWaveformsRequired;
     return std::nullopt;
 }
 
 std::optional<int> functionRefusal(int kind, int openWindows, bool cursorOnPoint) {
     if (kind == wk::XY || kind == wk::Persistence || kind == wk::Recorder || wk::isFft(kind))
-        return refusal::InvalidGraphType;
-    if (openWindows >= layout::kMaxGraphWindows) return refusal::CannotOpenMoreWindows;
-    if (!cursorOnPoint) return refusal::NoWaveform;
+        return msg::InvalidGraphType;
+    if (openWindows >= files::kWindowCount) return msg::TooManyWindows;
+    if (!cursorOnPoint) return msg::NoWaveformInGraph;
     return std::nullopt;
 }
 
-TabAction displayTabEvent(int control, int event) {
+TabAction displayTabEvent(int control, ui::Event event) {
     switch (event) {
-    case tab_event::LeftRelease: {
+    case ui::Event::LeftClickUp: {
         TabAction a;
         a.command = buttonCommand(control);
         a.clearHighlights = a.command.has_value();
         return a;
     }
-    case tab_event::MouseMove:
+    case ui::Event::MousePointerMove:
         return hover(control);
-    case tab_event::LeftPress:
-        if (control >= 2 && control <= kTabWindowSelector) return hover(control);
+    case ui::Event::LeftClick:
+        if (control >= 2 && control <= display_tab::WindowSelector) return hover(control);
         return {};
-    case tab_event::Commit:
-        if (control == kTabWindowSelector) {
+    case ui::Event::Commit:
+        if (control == display_tab::WindowSelector) {
             TabAction a;
             a.activateSelectedWindow = true;
             a.clearHighlights = true;

@@ -2,6 +2,8 @@
 // The Display command dispatcher (GestionAffichage) and the Display tab (GestionAffichage2) as
 // decisions: which window a command acts on, which numbered error refuses it, and what a tab event
 // does. The caller runs the decisions on the widgets.
+#include "platform/ui/types.h"
+
 #include <optional>
 #include <vector>
 
@@ -18,19 +20,6 @@ inline constexpr int FullScreen = 58;
 inline constexpr int XY = 60;
 inline constexpr int Function = 61;
 } // namespace command
-
-// Window commands reached from the Display tab.
-inline constexpr int kWindowCascade = 63;
-inline constexpr int kWindowTile = 64;
-
-// Error numbers of the refusals.
-namespace refusal {
-inline constexpr int CannotOpenMoreWindows = 1;
-inline constexpr int NoGraphSelected = 4;
-inline constexpr int InvalidGraphType = 5;
-inline constexpr int NoWaveform = 14;
-inline constexpr int TwoWaveformsRequired = 16;
-} // namespace refusal
 
 // grafic: the active graph window (0 or more), -1 none, -2 the Control panel, -3 the live window.
 inline constexpr int kLiveWindow = -3;
@@ -63,14 +52,7 @@ std::optional<int> xyRefusal(int kind, int openWindows, bool cursorOnPoint, int 
 std::optional<int> functionRefusal(int kind, int openWindows, bool cursorOnPoint);
 
 // The Display tab page (GestionAffichage2).
-namespace tab_event {
-inline constexpr int Commit = 1;
-inline constexpr int LeftPress = 3;
-inline constexpr int MouseMove = 33;
-inline constexpr int LeftRelease = 34;
-} // namespace tab_event
 inline constexpr int kTabHighlightColour = 0xFFCC00;
-inline constexpr int kTabWindowSelector = 13;
 
 enum class TabDispatcher { Display, Window };
 
@@ -89,6 +71,6 @@ struct TabAction {
     bool operator==(const TabAction&) const = default;
 };
 
-TabAction displayTabEvent(int control, int event);
+TabAction displayTabEvent(int control, ui::Event event);
 
 } // namespace vk::shell::display

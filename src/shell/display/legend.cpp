@@ -5,6 +5,7 @@
 #include "shell/display/readouts.h"
 #include "shell/display/text_rules.h"
 #include "shell/display/window_kinds.h"
+#include "shell/state/colour_entries.h"
 
 namespace vk::shell::display {
 
@@ -95,7 +96,7 @@ std::string legendLine(int kind, int slot, const files::TraceDescriptor& t, int 
         line = "  " + scale + "    " + time;
     } else {
         if (kind == wk::XY)
-            line = slot == xySource ? "X" : "Y";
+            line.assign(1, slot == xySource ? 'X' : 'Y');
         else
             line = text::fmtInt(slot + 1);
         line += ": ";
@@ -119,8 +120,9 @@ std::vector<LegendEntry> legendEntries(int kind, const files::WindowTraces& trac
     for (int k = 0; k < files::kSlotCount; ++k) {
         const auto& t = traces[static_cast<std::size_t>(k)].descriptor;
         if (hasLine[static_cast<std::size_t>(k)] || !hasLegendLine(kind, t)) continue;
-        entries.push_back({k, legendLine(kind, k, t, xySource), kind == wk::AveragePower ? kColourCursor1 : k,
-                           !t.comment.empty(), t.comment});
+        entries.push_back({k, legendLine(kind, k, t, xySource),
+                           kind == wk::AveragePower ? colour_entry::Cursor1 : k, !t.comment.empty(),
+                           t.comment});
     }
     return entries;
 }

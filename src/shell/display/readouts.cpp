@@ -3,6 +3,7 @@
 #include "platform/text/format.h"
 #include "shell/display/display_texts.h"
 #include "shell/display/text_rules.h"
+#include "shell/state/colour_entries.h"
 #include "shell/units/formatters.h"
 
 #include <cmath>
@@ -124,9 +125,9 @@ std::string deltaY(const Selection& s, double d) {
 void cursorOneReadouts(const Selection& s, const CursorOne& c, Readouts& out) {
     const bool averagePower = s.window.kind == wk::AveragePower;
     const bool xy = s.window.kind == wk::XY;
-    out[X] = finished(cursorX(s, c.x, c.pointIndex), averagePower ? kColourCursor1 : s.xSlot,
+    out[X] = finished(cursorX(s, c.x, c.pointIndex), averagePower ? colour_entry::Cursor1 : s.xSlot,
                       xy && uncalibrated(s.xTrace), kMarkCursor1);
-    out[Y] = finished(valueY(s, "Y", c.y, false).text, averagePower ? kColourCursor1 : s.slot,
+    out[Y] = finished(valueY(s, "Y", c.y, false).text, averagePower ? colour_entry::Cursor1 : s.slot,
                       uncalibrated(s.trace), kMarkCursor1);
 }
 

@@ -8,6 +8,7 @@
 #include "files/trace_model.h"
 #include "shell/display/recorder_readouts.h"
 #include "shell/display/window_kinds.h"
+#include "shell/state/colour_entries.h"
 
 #include <array>
 #include <optional>
@@ -22,9 +23,6 @@ inline constexpr std::array<int, ReadoutCount> coordo{90, 104, 122, 136, 150, 18
 inline constexpr int kReadoutLeft = 5;
 
 // Colour entries of DisplayColours: traces 1 to 5 are 0 to 4.
-inline constexpr int kColourCursor2 = 6;
-inline constexpr int kColourCursor3 = 7;
-inline constexpr int kColourCursor1 = 9;
 
 // Event 1 (commit) refreshes X and Y, then the delta read-outs; event 2 (value changed) the delta
 // read-outs only.

@@ -2,6 +2,7 @@
 
 #include "shell/display/readouts.h"
 #include "shell/display/window_kinds.h"
+#include "shell/state/colour_entries.h"
 
 #include <cmath>
 
@@ -65,10 +66,10 @@ std::optional<LiveDeltaPlan> liveDeltaPlan(int cursorCount, const std::array<boo
             p.visibility.emplace_back(c, visible);
     }
     if (p.on) {
-        p.textColours = {{12, kColourCursor2}, {13, kColourCursor3}};
+        p.textColours = {{12, colour_entry::Cursor2}, {13, colour_entry::Cursor3}};
         for (int k = 1; k <= 4; ++k) {
-            p.textColours.emplace_back(13 + 4 * k, kColourCursor2);
-            p.textColours.emplace_back(14 + 4 * k, kColourCursor3);
+            p.textColours.emplace_back(13 + 4 * k, colour_entry::Cursor2);
+            p.textColours.emplace_back(14 + 4 * k, colour_entry::Cursor3);
             p.channelTitles[static_cast<std::size_t>(k - 1)] = 12 + 4 * k;
         }
     }

@@ -9,6 +9,7 @@
 #include "shell/display_ui/scales_strip.h"
 #include "shell/display_ui/window_access.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/ui_ids.h"
 
 #include <algorithm>
@@ -47,8 +48,8 @@ void deltaOn(int w, graph::GraphModel& g) {
     GraphWindow& W = windowRecord(w);
     if (W.stripWidth == 0) showStrip(w);
     g.setCursorCount(3);
-    styleDeltaCursor(g, 2, d::kColourCursor2);
-    styleDeltaCursor(g, 3, d::kColourCursor3);
+    styleDeltaCursor(g, 2, colour_entry::Cursor2);
+    styleDeltaCursor(g, 3, colour_entry::Cursor3);
     const graph::AxisRange x = g.axisRange(graph::AxisId::X);
     const graph::AxisRange y = g.axisRange(graph::AxisId::Y);
     const d::DeltaPositions at = d::deltaCursorsOn(d::displayState().Curs[static_cast<std::size_t>(w)],

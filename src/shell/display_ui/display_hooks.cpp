@@ -11,14 +11,6 @@ DisplayHooks& displayHooks() {
     return hooks;
 }
 
-ScopedDisplayHooks::ScopedDisplayHooks(DisplayHooks hooks) : previous_(std::move(displayHooks())) {
-    displayHooks() = std::move(hooks);
-}
-
-ScopedDisplayHooks::~ScopedDisplayHooks() {
-    displayHooks() = std::move(previous_);
-}
-
 void runHook(const std::function<void()>& hook, const char* what, const char* providedBy) {
     if (hook)
         hook();

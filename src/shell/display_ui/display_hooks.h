@@ -2,6 +2,7 @@
 // What the Display commands need from parts of the program built elsewhere: the colours dialog,
 // the function dialog and the real-time window. An empty member means that part is not there yet:
 // the command then ends at a "not yet available" note naming what brings it.
+#include "platform/scoped_override.h"
 #include <functional>
 
 namespace vk::shell::display_ui {
@@ -19,15 +20,8 @@ struct DisplayHooks {
 DisplayHooks& displayHooks();
 
 // Installs hooks for the life of this object, then puts the previous ones back.
-class ScopedDisplayHooks {
-public:
-    explicit ScopedDisplayHooks(DisplayHooks hooks);
-    ~ScopedDisplayHooks();
-    ScopedDisplayHooks(const ScopedDisplayHooks&) = delete;
-    ScopedDisplayHooks& operator=(const ScopedDisplayHooks&) = delete;
-
-private:
-    DisplayHooks previous_;
+struct ScopedDisplayHooks : ScopedOverride<DisplayHooks> {
+    explicit ScopedDisplayHooks(DisplayHooks value) : ScopedOverride(displayHooks(), std::move(value)) {}
 };
 
 // Runs the hook, or notes that the feature is not available yet.

@@ -123,7 +123,7 @@ void GestionAffichage(int, int item, void*, int) {
 }
 
 int GestionAffichage2(int panel, int control, ui::Event event, int, int) {
-    const d::TabAction a = d::displayTabEvent(control, static_cast<int>(event));
+    const d::TabAction a = d::displayTabEvent(control, event);
     if (a.clearHighlights)
         for (int c = kFirstHighlighted; c <= kLastHighlighted; ++c)
             ui::setBackgroundColour(panel, c, ui::kTransparent);
@@ -138,7 +138,7 @@ int GestionAffichage2(int panel, int control, ui::Event event, int, int) {
             GestionFenetre(0, a.command->id, nullptr, main);
     }
     if (a.activateSelectedWindow) {
-        const int w = ui::intValue(panel, d::kTabWindowSelector);
+        const int w = ui::intValue(panel, display_tab::WindowSelector);
         if (w >= 0 && w < shellState().nb_panel) activateWindow(w);
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "shell/display_ui/display_ui.h"
 #include "shell/display_ui/window_access.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
 
@@ -76,7 +77,7 @@ void showStrip(int w) {
         for (int r : {d::X, d::Y})
             W.readoutText[static_cast<std::size_t>(r)] =
                 createStripText(panel, {d::coordo[static_cast<std::size_t>(r)], d::kReadoutLeft, 0, 0}, "",
-                                displayColour(d::kColourCursor1), d::kReadoutTextWidth);
+                                displayColour(colour_entry::Cursor1), d::kReadoutTextWidth);
         if (W.kind == d::window_kind::Persistence) CreationRefCurs();
     }
     if (cursorCount(w) > 1) AfficheDelta();
@@ -164,9 +165,9 @@ void AfficheDelta() {
     W.deltaFrame[0] = createFrame(panel, d::kDeltaFrame1);
     W.deltaFrame[1] = createFrame(panel, d::kDeltaFrame2);
     for (int r : kDeltaReadouts) {
-        int colour = d::kColourCursor1;
-        if (r == d::X1 || r == d::Y1) colour = d::kColourCursor2;
-        if (r == d::X2 || r == d::Y2) colour = d::kColourCursor3;
+        int colour = colour_entry::Cursor1;
+        if (r == d::X1 || r == d::Y1) colour = colour_entry::Cursor2;
+        if (r == d::X2 || r == d::Y2) colour = colour_entry::Cursor3;
         W.readoutText[static_cast<std::size_t>(r)] =
             createStripText(panel, {d::coordo[static_cast<std::size_t>(r)], d::kReadoutLeft, 0, 0}, "",
                             displayColour(colour), d::kReadoutTextWidth);

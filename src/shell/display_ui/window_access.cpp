@@ -1,6 +1,7 @@
 #include "shell/display_ui/window_access.h"
 
 #include "files/files_state.h"
+#include "files/trace_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
@@ -21,7 +22,7 @@ bool movable(int panel, int control) {
 
 int activeWindowIndex() {
     const auto& s = shellState();
-    return (s.grafic >= 0 && s.grafic < s.nb_panel && s.grafic < kWindowSlots) ? s.grafic : -1;
+    return (s.grafic >= 0 && s.grafic < s.nb_panel && s.grafic < files::kWindowCount) ? s.grafic : -1;
 }
 
 GraphWindow& windowRecord(int w) {

@@ -1,6 +1,7 @@
 #include "shell/errors/popup_erreur.h"
 
 #include "instrument/driver_status_table.h"
+#include "platform/message_numbers.h"
 #include "shell/errors/error_messages.h"
 #include "shell/text/local_text.h"
 
@@ -29,7 +30,7 @@ ErrorPopupState state{defaultHooks()};
 ErrorChoice errorForCode(int n) {
     if (n >= 0) return {n, false};
     if (const auto message = instrument::driver_status::ownMessage(n)) return {*message, false};
-    return {kTimeoutMessage, true};
+    return {msg::Timeout, true};
 }
 
 std::string errorTitle(int message, int langue) {

@@ -8,8 +8,6 @@
 
 namespace vk::shell {
 
-inline constexpr int kTimeoutMessage = 20;
-
 struct ErrorChoice {
     int message = 0;
     bool closeSession = false;

@@ -1,7 +1,9 @@
 #include "shell/graph_windows/file_commands.h"
 
 #include "files/files_state.h"
+#include "files/trace_model.h"
 #include "platform/graph/graph_model.h"
+#include "platform/message_numbers.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/clipboard_print.h"
 #include "platform/ui/controls.h"
@@ -17,9 +19,10 @@
 #include "shell/main_window/sortir.h"
 #include "shell/opener/trace_opener.h"
 #include "shell/results/save_route.h"
+#include "shell/shell_hooks.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 #include "shell/text/open_dialog.h"
 #include "shell/text/shell_texts.h"
 #include "shell/windows_files/backing_files.h"
@@ -40,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 using ui::Event;
 
-constexpr int kMaxWindows = kWindowSlots;
+constexpr int kMaxWindows = files::kWindowCount;
 constexpr int kNewWindowHeight = 380;
 constexpr int kNewWindowWidth = 675;
 constexpr int kHighlight = 0xFFCC00;
@@ -114,7 +117,7 @@ void saveFunctionResultWindow(int g) {
     ResultWindowData data;
     fillResultWindow(g, data);
     if (!firstTraceSlot(data.window)) {
-        PopupErreur(kNoWaveformMessage);
+        PopupErreur(msg::NoWaveformInGraph);
         return;
     }
     const auto target = chooseSfcTarget();
@@ -124,10 +127,10 @@ void saveFunctionResultWindow(int g) {
     case SaveOutcome::Written:
         break;
     case SaveOutcome::NoTrace:
-        PopupErreur(kNoWaveformMessage);
+        PopupErreur(msg::NoWaveformInGraph);
         break;
     case SaveOutcome::WriteFailed:
-        PopupErreur(24);
+        PopupErreur(msg::WriteError);
         break;
     }
 }
@@ -137,7 +140,7 @@ void saveFunctionResultWindow(int g) {
 void CmdFileNew() {
     auto& s = shellState();
     if (s.nb_panel >= kMaxWindows) {
-        PopupErreur(1);
+        PopupErreur(msg::TooManyWindows);
         return;
     }
     const int i = s.nb_panel;
@@ -152,10 +155,10 @@ void CmdFileNew() {
     info = GraphWindow{};
     info.panel = handle;
     if (graph::GraphModel* g = ui::graphModel(handle, graph_window::Graph)) {
-        g->setBackgroundColour(static_cast<graph::Colour>(s.color[5]));
-        g->setGridColour(static_cast<graph::Colour>(s.color[8]));
+        g->setBackgroundColour(static_cast<graph::Colour>(s.color[colour_entry::Background]));
+        g->setGridColour(static_cast<graph::Colour>(s.color[colour_entry::Grid]));
         g->setCursorCount(1);
-        g->setCursorColour(1, static_cast<graph::Colour>(s.color[9]));
+        g->setCursorColour(1, static_cast<graph::Colour>(s.color[colour_entry::Cursor1]));
     }
     for (auto& t : info.insertedText)
         t.text = shown(texts::insertedText.shown());
@@ -195,7 +198,7 @@ void CmdFileOpen() {
 void CmdFileSave() {
     auto& s = shellState();
     if (s.grafic < 0 || s.grafic >= s.nb_panel) {
-        PopupErreur(4);
+        PopupErreur(msg::NoGraphSelected);
         return;
     }
     const int kind = window(s.grafic).kind;
@@ -207,7 +210,7 @@ void CmdFileSave() {
         showSaveTracesPanel(s.grafic);
         break;
     case SaveRoute::InvalidGraph:
-        PopupErreur(5);
+        PopupErreur(msg::InvalidGraphType);
         break;
     }
 }
@@ -242,7 +245,7 @@ void CmdFileClose() {
 void CmdFilePrint() {
     auto& s = shellState();
     if (s.grafic == kNoGraph) {
-        PopupErreur(4);
+        PopupErreur(msg::NoGraphSelected);
         return;
     }
     ui::PrintOptions options;

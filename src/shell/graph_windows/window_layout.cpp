@@ -1,6 +1,7 @@
 #include "shell/graph_windows/window_layout.h"
 
 #include "files/files_state.h"
+#include "files/trace_model.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/event_loop.h"
@@ -14,9 +15,10 @@
 #include "shell/layout/window_commands.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/shell_hooks.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 
 #include <optional>
 #include <vector>
@@ -41,7 +43,7 @@ GraphWindow& window(int w) {
 
 void gotFocus(int panel, int w) {
     auto& s = shellState();
-    const auto c = layout::titleColours(true, s.color[5], s.CouleurFond);
+    const auto c = layout::titleColours(true, s.color[colour_entry::Background], s.CouleurFond);
     ui::setTitleBarColours(panel, c.background, c.text);
     s.grafic = w;
     ui::setCurrentIndex(s.PanelTab[tab_page::Display], display_tab::WindowSelector, w);
@@ -49,7 +51,7 @@ void gotFocus(int panel, int w) {
 
 void lostFocus(int panel) {
     const auto& s = shellState();
-    const auto c = layout::titleColours(false, s.color[5], s.CouleurFond);
+    const auto c = layout::titleColours(false, s.color[colour_entry::Background], s.CouleurFond);
     ui::setTitleBarColours(panel, c.background, c.text);
 }
 
@@ -79,7 +81,7 @@ void layoutWindow(int panel, int w) {
     in.graphWidth = graphRect.width;
     in.graphHeight = graphRect.height;
     const auto& traces = files::filesState().waveInfo.window(w);
-    for (int t = 0; t < layout::kTraceSlots; ++t) {
+    for (int t = 0; t < files::kSlotCount; ++t) {
         auto& m = in.markers[static_cast<std::size_t>(t)];
         const int marker = graph_window::FirstMarker + t;
         m.occupied = traces[static_cast<std::size_t>(t)].inUse();
@@ -96,7 +98,7 @@ void layoutWindow(int panel, int w) {
         ui::setControlHeight(panel, graph_window::Graph, *out.graphHeight);
         ui::setControlTop(panel, s.GRAPH_SCROLL, *out.scrollTop);
     }
-    for (int t = 0; t < layout::kTraceSlots; ++t)
+    for (int t = 0; t < files::kSlotCount; ++t)
         if (const auto& top = out.markerTop[static_cast<std::size_t>(t)])
             ui::setControlTop(panel, graph_window::FirstMarker + t, *top);
 

@@ -1,10 +1,11 @@
 #include "shell/layout/arrange.h"
+#include "files/trace_model.h"
 
 namespace vk::shell::layout {
 
 namespace {
 // Windows per column for 1 to 12 windows (0 = no column).
-constexpr std::array<std::array<int, 3>, kMaxGraphWindows> kColumns{{
+constexpr std::array<std::array<int, 3>, files::kWindowCount> kColumns{{
     {1, 0, 0},
     {2, 0, 0},
     {3, 0, 0},
@@ -21,7 +22,7 @@ constexpr std::array<std::array<int, 3>, kMaxGraphWindows> kColumns{{
 } // namespace
 
 bool CalculCoordonneesFenetre(int A, int B, int n, TileCells& cells) {
-    if (n < 1 || n > kMaxGraphWindows) return false;
+    if (n < 1 || n > files::kWindowCount) return false;
     const auto& perColumn = kColumns[static_cast<std::size_t>(n - 1)];
     int columns = 0;
     while (columns < 3 && perColumn[static_cast<std::size_t>(columns)] > 0)
@@ -41,7 +42,7 @@ bool CalculCoordonneesFenetre(int A, int B, int n, TileCells& cells) {
 
 std::vector<WindowRect> cascadeLayout(int mainWidth, int mainHeight, int count) {
     std::vector<WindowRect> out;
-    for (int i = 0; i < count && i < kMaxGraphWindows; ++i) {
+    for (int i = 0; i < count && i < files::kWindowCount; ++i) {
         out.push_back(
             WindowRect{40 * i + kGraphAreaTop, 20 * i + kGraphAreaLeft, mainHeight / 2, 3 * mainWidth / 4});
     }
@@ -53,7 +54,7 @@ std::vector<WindowRect> tileLayout(int mainWidth, int mainHeight, const std::vec
     const int n = static_cast<int>(current.size());
     CalculCoordonneesFenetre(mainWidth, mainHeight - kTileHeightMargin, n, cells);
     std::vector<WindowRect> out;
-    for (std::size_t i = 0; i < current.size() && i < static_cast<std::size_t>(kMaxGraphWindows); ++i) {
+    for (std::size_t i = 0; i < current.size() && i < static_cast<std::size_t>(files::kWindowCount); ++i) {
         WindowRect r = current[i];
         if (cells.haut[i] >= 26) r.height = cells.haut[i] - 25;
         if (cells.larg >= 7) r.width = cells.larg - 6;

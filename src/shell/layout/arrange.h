@@ -1,5 +1,6 @@
 #pragma once
 // Window commands 63 (cascade) and 64 (tile): where each graph window goes.
+#include "files/trace_model.h"
 #include "shell/layout/window_rect.h"
 
 #include <array>
@@ -13,10 +14,10 @@ inline constexpr int kCmdWindowTile = 64;
 // The tile cells of the last computation (`haut`, `larg`, `left`, `top`), relative to the
 // tiling area.
 struct TileCells {
-    std::array<int, kMaxGraphWindows> haut{};
+    std::array<int, files::kWindowCount> haut{};
     int larg = 0;
-    std::array<int, kMaxGraphWindows> left{};
-    std::array<int, kMaxGraphWindows> top{};
+    std::array<int, files::kWindowCount> left{};
+    std::array<int, files::kWindowCount> top{};
     bool operator==(const TileCells&) const = default;
 };
 

@@ -1,12 +1,11 @@
 #pragma once
 // The layout of a graph window after a size event: graph and scroll bar sizes and the trace
 // position markers. It works on the window that got the event.
+#include "files/trace_model.h"
 #include <array>
 #include <optional>
 
 namespace vk::shell::layout {
-
-inline constexpr int kTraceSlots = 5;
 
 struct MarkerState {
     bool occupied = false; // the trace slot holds a trace (plot handle not 0)
@@ -21,7 +20,7 @@ struct SizeInput {
     int stripWidth = 0; // 0 or 170
     int graphWidth = 0;
     int graphHeight = 0;
-    std::array<MarkerState, kTraceSlots> markers{};
+    std::array<MarkerState, files::kSlotCount> markers{};
 };
 
 struct SizeLayout {
@@ -29,7 +28,7 @@ struct SizeLayout {
     std::optional<int> scrollWidth;
     std::optional<int> graphHeight; // with scrollTop, when the height changes
     std::optional<int> scrollTop;
-    std::array<std::optional<int>, kTraceSlots> markerTop{}; // new tops of the markers that move
+    std::array<std::optional<int>, files::kSlotCount> markerTop{}; // new tops of the markers that move
 };
 
 // PW - strip > 0 and unlike the graph width: graph width PW - strip, scroll bar width PW + 2 - strip.

@@ -19,6 +19,4 @@ inline constexpr int kTileHeightMargin = 139;
 inline constexpr int kFullScreenHeightMargin = 164;
 inline constexpr int kFullScreenWidthMargin = 6;
 
-inline constexpr int kMaxGraphWindows = 12;
-
 } // namespace vk::shell::layout

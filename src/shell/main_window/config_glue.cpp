@@ -2,6 +2,7 @@
 
 #include "files/files_state.h"
 #include "instrument/instrument_globals.h"
+#include "platform/message_numbers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/registry.h"
@@ -14,6 +15,7 @@
 #include "shell/main_window/sortir.h"
 #include "shell/main_window/status_bar.h"
 #include "shell/options/options_state.h"
+#include "shell/options/options_tab.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -78,18 +80,18 @@ void applySettings(const config::ConfigData& d) {
     files::filesState().nom = d.nom;
 
     const int options = optionsTab();
-    ui::setValue(options, options_tab::SaveOnExit, d.saveOnExit ? 1 : 0);
+    ui::setValue(options, options::kTabSaveSwitch, d.saveOnExit ? 1 : 0);
     const int file = s.PanelTab[tab_page::File];
     ui::clearItems(file, file_tab::Recent);
     for (std::size_t k = 0; k < d.nom.size(); ++k)
         if (!d.nom[k].empty() && d.nom[k][0] == '_')
             ui::insertItem(file, file_tab::Recent, -1, d.nom[k], static_cast<int>(k));
-    ui::setValue(options, options_tab::European, 1 - d.FormatDate);
-    ui::setValue(options, options_tab::American, d.FormatDate);
-    ui::setValue(options, options_tab::Language, d.langue);
+    ui::setValue(options, options::kTabEuropean, 1 - d.FormatDate);
+    ui::setValue(options, options::kTabAmerican, d.FormatDate);
+    ui::setValue(options, options::kTabLanguage, d.langue);
     // The Options tab applies the language (and retitles the main window) when it is there.
     if (const ui::Callback optionsCallback = ui::findCallback("GestionOptions2"))
-        optionsCallback(options, options_tab::Language, ui::Event::Commit, 0, 0);
+        optionsCallback(options, options::kTabLanguage, ui::Event::Commit, 0, 0);
     else
         ChangementLangue();
 }
@@ -142,7 +144,7 @@ config::ConfigData configFromTables() {
     const auto& g = instrument::instrumentGlobals();
     config::ConfigData d;
     d.premInstall = s.premInstall;
-    d.saveOnExit = ui::intValue(optionsTab(), options_tab::SaveOnExit) != 0 ? 1 : 0;
+    d.saveOnExit = ui::intValue(optionsTab(), options::kTabSaveSwitch) != 0 ? 1 : 0;
     d.excelFolder = s.Excel.folder;
     d.color = s.color;
     d.langue = languageState().langue;
@@ -181,7 +183,8 @@ void loadConfiguration() {
 
 void saveConfigurationAtExit() {
     const config::ConfigData data = configFromTables();
-    if (!config::saveConfigAtExit(shellState().repIni, data, data.saveOnExit != 0)) PopupErreur(0);
+    if (!config::saveConfigAtExit(shellState().repIni, data, data.saveOnExit != 0))
+        PopupErreur(msg::IniNotFound);
 }
 
 } // namespace vk::shell

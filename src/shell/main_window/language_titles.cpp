@@ -3,6 +3,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
+#include "shell/options/options_tab.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/graph_title.h"
@@ -93,7 +94,7 @@ void ChangementLangue() {
     ui::setLabel(bar, status_bar::ControlButton, std::string(tx::statusBarControl.shown()));
     ui::setOnOffTexts(bar, status_bar::ConnectSwitch, std::string(tx::connectSwitch.shownFirst()),
                       std::string(tx::connectSwitch.shownSecond()));
-    ui::setOnOffTexts(s.PanelTab[tab_page::Options], options_tab::SaveOnExit,
+    ui::setOnOffTexts(s.PanelTab[tab_page::Options], options::kTabSaveSwitch,
                       std::string(tx::offOn.shownFirst()), std::string(tx::offOn.shownSecond()));
     retitleGraphWindows();
     for (std::size_t k = 0; k < tx::graphContextMenu.size(); ++k)

@@ -24,9 +24,10 @@
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_hooks.h"
 #include "shell/options/options_state.h"
+#include "shell/shell_hooks.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 #include "shell/text/shell_texts.h"
 
 #include <filesystem>
@@ -85,7 +86,7 @@ void installInstrumentHooks() {
     };
     h.firmwareUpgrade = showFirmwareUpgrade;
     h.stopFtpServer = options::unregisterFtpServer;
-    h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[4]); };
+    h.traceColour4 = [] { return static_cast<std::uint32_t>(shellState().color[colour_entry::Trace5]); };
     h.storePersistencePalette = [](const instrument::PersistencePalette& palette) {
         instrument::instrumentGlobals().TabCol = palette;
     };

@@ -5,15 +5,15 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/panels.h"
 #include "shell/options/gestion_options.h"
+#include "shell/shell_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 
 #include <QDesktopServices>
 #include <QProcess>
-#include <QUrl>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <csignal>
 #include <sys/types.h>
 
@@ -66,7 +66,9 @@ ShellServices defaultShellServices() {
     s.chooseLanguage = askLanguageWithPanel;
     s.launcher.start = startDetached;
     s.launcher.running = processRuns;
-    s.openUrl = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    s.openUrl = [](const std::string& url) {
+        return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    };
     s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
     s.screenArea = [] {
         const ui::Rect r = ui::availableScreenArea();
@@ -84,7 +86,7 @@ ShellServices& shellServices() {
     return services;
 }
 
-ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(shellServices()) {
+ShellServices withDefaultShellServices(ShellServices services) {
     const ShellServices d = defaultShellServices();
     if (!services.chooseLanguage) services.chooseLanguage = d.chooseLanguage;
     if (!services.launcher.start) services.launcher.start = d.launcher.start;
@@ -92,11 +94,7 @@ ScopedShellServices::ScopedShellServices(ShellServices services) : previous_(she
     if (!services.options) services.options = d.options;
     if (!services.openUrl) services.openUrl = d.openUrl;
     if (!services.screenArea) services.screenArea = d.screenArea;
-    shellServices() = std::move(services);
-}
-
-ScopedShellServices::~ScopedShellServices() {
-    shellServices() = std::move(previous_);
+    return services;
 }
 
 } // namespace vk::shell

@@ -1,6 +1,7 @@
 #pragma once
 // Services of the shell that tests and unattended runs replace: the first-start language
 // question, the launcher of the instrument's remote viewer and the Options commands.
+#include "platform/scoped_override.h"
 #include "shell/layout/window_rect.h"
 
 #include <cstdint>
@@ -41,15 +42,12 @@ ShellServices& shellServices();
 ShellServices defaultShellServices();
 
 // Installs services for the life of this object (unset members keep the defaults).
-class ScopedShellServices {
-public:
-    explicit ScopedShellServices(ShellServices services);
-    ~ScopedShellServices();
-    ScopedShellServices(const ScopedShellServices&) = delete;
-    ScopedShellServices& operator=(const ScopedShellServices&) = delete;
+// `services` with every unset member at its default.
+ShellServices withDefaultShellServices(ShellServices services);
 
-private:
-    ShellServices previous_;
+struct ScopedShellServices : ScopedOverride<ShellServices> {
+    explicit ScopedShellServices(ShellServices value)
+        : ScopedOverride(shellServices(), withDefaultShellServices(std::move(value))) {}
 };
 
 } // namespace vk::shell

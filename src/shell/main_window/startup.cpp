@@ -20,8 +20,9 @@
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shell_callbacks.h"
 #include "shell/main_window/shell_services.h"
-#include "shell/opener/opener_services.h"
 #include "shell/main_window/status_bar.h"
+#include "shell/opener/opener_services.h"
+#include "shell/options/gestion_options.h"
 #include "shell/options/options_state.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
@@ -143,7 +144,7 @@ int startUp() {
     // 15. The connect question.
     if (ui::prompter().question(str(texts::communicationTitle.shown()), str(texts::connectQuestion.shown()),
                                 str(texts::noYes.shownSecond()), str(texts::noYes.shownFirst()), true, false))
-        runOptionsCommand(cmd::OptionsCommunication, main);
+        runOptionsCommand(options::kItemCommunication, main);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_session.h"
+#include "platform/message_numbers.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panels.h"
@@ -9,9 +10,10 @@
 #include "shell/errors/popup_erreur.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/status_text.h"
+#include "shell/options/gestion_options.h"
+#include "shell/shell_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 #include "shell/text/shell_texts.h"
 
 #include <fmt/format.h>
@@ -19,8 +21,6 @@
 namespace vk::shell {
 
 namespace {
-
-constexpr int kViewerError = 34;
 
 bool sessionOpen() {
     const auto& g = instrument::instrumentGlobals();
@@ -61,7 +61,7 @@ void startRemoteViewer() {
     const auto archive = paths::workFolder() / kRemoteViewerArchive;
     if (s.First_Darvolin == 1) {
         if (!g.session || DarvolinFileTransfer(*g.session, archive) != 0) {
-            PopupErreur(kViewerError);
+            PopupErreur(msg::ViewerNotLaunched);
             return;
         }
         s.First_Darvolin = 0;
@@ -69,7 +69,7 @@ void startRemoteViewer() {
     const auto pid =
         launcher.start ? launcher.start("java", {"-jar", archive.string(), address}) : std::nullopt;
     if (!pid) {
-        PopupErreur(kViewerError);
+        PopupErreur(msg::ViewerNotLaunched);
         return;
     }
     s.Darvolin = *pid;
@@ -106,7 +106,7 @@ int TestConnexion(int panel, int control, ui::Event event, int, int) {
         toggleConnection();
         break;
     case status_bar::ControlButton:
-        runOptionsCommand(cmd::OptionsControl, panel);
+        runOptionsCommand(options::kItemControl, panel);
         break;
     case status_bar::RemoteViewer:
         startRemoteViewer();

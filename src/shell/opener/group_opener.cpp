@@ -1,9 +1,9 @@
 #include "files/error_numbers.h"
 #include "files/files_state.h"
 #include "files/group_file.h"
-#include "shell/opener/trace_opener.h"
 #include "files/persistence_file.h"
 #include "files/trace_file.h"
+#include "files/trace_model.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/atomic_file.h"
 #include "platform/ui/controls.h"
@@ -13,6 +13,7 @@
 #include "shell/display_ui/display_ui.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/opener/window_glue.h"
 #include "shell/opener/window_openers.h"
 #include "shell/state/shell_state.h"
@@ -42,7 +43,7 @@ std::span<const std::uint8_t> asBytes(const std::string& s) {
 }
 
 bool windowLimitReached() {
-    if (shellState().nb_panel < kWindowSlots) return false;
+    if (shellState().nb_panel < files::kWindowCount) return false;
     PopupErreur(files::err::TooManyWindows);
     return true;
 }

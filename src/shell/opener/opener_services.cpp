@@ -11,13 +11,6 @@ OpenerServices& openerServices() {
     return services;
 }
 
-ScopedOpenerServices::ScopedOpenerServices(OpenerServices services)
-    : previous_(std::exchange(openerServices(), std::move(services))) {}
-
-ScopedOpenerServices::~ScopedOpenerServices() {
-    openerServices() = std::move(previous_);
-}
-
 std::filesystem::path openerResourceFile() {
     const auto& file = openerServices().resourceFile;
     return file.empty() ? paths::programFolder() / "vkdoran.uir" : file;

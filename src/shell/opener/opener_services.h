@@ -3,6 +3,7 @@
 // calls: the legend of the scales strip and the openers of the other file types. An empty member
 // means that part is not there yet: the legend is then left as it is, and a file of that type ends
 // at a "not yet available" note naming the work that brings its opener.
+#include "platform/scoped_override.h"
 #include <filesystem>
 #include <functional>
 
@@ -30,15 +31,9 @@ struct OpenerServices {
 OpenerServices& openerServices();
 
 // Installs services for the life of this object, then puts the previous ones back.
-class ScopedOpenerServices {
-public:
-    explicit ScopedOpenerServices(OpenerServices services);
-    ~ScopedOpenerServices();
-    ScopedOpenerServices(const ScopedOpenerServices&) = delete;
-    ScopedOpenerServices& operator=(const ScopedOpenerServices&) = delete;
-
-private:
-    OpenerServices previous_;
+struct ScopedOpenerServices : ScopedOverride<OpenerServices> {
+    explicit ScopedOpenerServices(OpenerServices value)
+        : ScopedOverride(openerServices(), std::move(value)) {}
 };
 
 // The resource file the choice panels are loaded from.

@@ -1,5 +1,6 @@
 #include "files/file_type.h"
 #include "files/files_state.h"
+#include "platform/message_numbers.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/opener/opener_services.h"
 #include "shell/opener/trace_opener.h"
@@ -27,7 +28,7 @@ void openWith(const FileOpener& opener, const std::filesystem::path& path, std::
 int SelectionFichier(const std::filesystem::path& path) {
     const auto choice = chooseOpener(path);
     if (!choice) {
-        shell::PopupErreur(3);
+        shell::PopupErreur(msg::InvalidFileType);
         return -1;
     }
     filesState().idxEx = choice->idxEx;

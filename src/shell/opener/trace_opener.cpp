@@ -3,6 +3,7 @@
 #include "files/error_numbers.h"
 #include "files/files_state.h"
 #include "files/trace_file.h"
+#include "platform/message_numbers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "shell/display/display_commands.h"
@@ -14,9 +15,9 @@
 #include "shell/opener/opener_services.h"
 #include "shell/opener/trace_window.h"
 #include "shell/options/options_hooks.h"
+#include "shell/shell_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <optional>
@@ -30,7 +31,6 @@ namespace {
 
 // The scroll bar's events run from 1 to 6; the older families' openers send the last one.
 constexpr auto kScrollFollowEvent = static_cast<ui::Event>(6);
-constexpr int kWriteError = 24; // "Error writing file "
 
 struct Placement {
     int window = 0;
@@ -121,7 +121,7 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
         // trace is not shown.
         if (!writeBackingFile(path, w, t, traceFileByteLimit(out.choice))) {
             wait.release();
-            shell::PopupErreur(kWriteError);
+            shell::PopupErreur(msg::WriteError);
             return;
         }
         prepareAxis(w, out.choice);

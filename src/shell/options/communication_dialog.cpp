@@ -3,6 +3,7 @@
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_session.h"
 #include "platform/link/socket_session.h"
+#include "platform/message_numbers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/panels.h"
 #include "shell/errors/popup_erreur.h"
@@ -11,6 +12,7 @@
 #include "shell/options/options_state.h"
 #include "shell/options/options_texts.h"
 #include "shell/options/resource_string.h"
+#include "shell/state/ui_ids.h"
 #include "shell/text/shell_texts.h"
 
 #include <cstdio>
@@ -22,7 +24,6 @@ namespace {
 
 using namespace vk::instrument;
 
-constexpr int kAddressNotAnswering = 32;
 constexpr ui::Colour kInterfaceRingColour = 0xFF9900;
 
 // Ranges of the address fields.
@@ -91,7 +92,7 @@ std::optional<std::string> chosenResource(int panel, int interfaceIndex) {
                        ui::intValue(panel, kComAddress + 3)});
     const std::uint16_t port = optionsState().instrumentPort;
     if (!link::tcpReachable(host, port, kEthernetCheckMs)) {
-        PopupErreur(kAddressNotAnswering);
+        PopupErreur(msg::AddressNotResponding);
         return std::nullopt;
     }
     return ethernetResourceString(host, port);
@@ -148,7 +149,8 @@ void CmdOptionsCommunication() {
     auto& os = optionsState();
     if (os.communicationPanel != 0 && ui::isPanel(os.communicationPanel)) return;
     const auto& mainPanel = optionsHooks().mainPanel;
-    const int panel = ui::loadPanel(mainPanel ? mainPanel() : 0, optionsResourceFile(), kCommunicationPanel);
+    const int panel =
+        ui::loadPanel(mainPanel ? mainPanel() : 0, optionsResourceFile(), panel_number::CommunicationPanel);
     if (panel <= 0) {
         os.communicationPanel = 0;
         std::fprintf(stderr, "vkdoran: the communication dialog cannot be loaded (%s)\n",

@@ -10,7 +10,6 @@
 namespace vk::shell::options {
 
 // Controls of the communication dialog.
-inline constexpr int kCommunicationPanel = 4;
 inline constexpr int kComConnect = 2;
 inline constexpr int kComConnectControl = 3;
 inline constexpr int kComClose = 4;

@@ -4,6 +4,7 @@
 #include "instrument/instrument_session.h"
 #include "instrument/model_band.h"
 #include "platform/clock/clock.h"
+#include "platform/message_numbers.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/prompter.h"
 #include "shell/errors/error_messages.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace vk::instrument;
 
-constexpr int kScopeModeMessage = 13; // the instrument must be in oscilloscope mode
 constexpr std::size_t kReplyMax = 20;
 constexpr long kModeSwitchMs = 5000;
 constexpr long kTransientOffMs = 1000;
@@ -51,7 +51,7 @@ std::string query(link::Session& session, std::string_view command) {
 bool userGoesOn() {
     ui::NormalCursor normal;
     const std::string text =
-        fmt::format("{}\n{}\n", erreur[kScopeModeMessage].shown(), texts::continueQuestion.shown());
+        fmt::format("{}\n{}\n", erreur[msg::ScopeModeRequired].shown(), texts::continueQuestion.shown());
     return ui::prompter().question(std::string(texts::attention.shown()), text,
                                    std::string(shell::texts::noYes.shownSecond()),
                                    std::string(shell::texts::noYes.shownFirst()), false, false);

@@ -1,6 +1,7 @@
 #include "shell/options/gestion_options.h"
 
 #include "instrument/instrument_globals.h"
+#include "platform/message_numbers.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/registry.h"
@@ -19,7 +20,6 @@ namespace vk::shell::options {
 
 namespace {
 
-constexpr int kFtpServerMessage = 33; // the FTP server cannot be launched
 constexpr std::size_t kHostAddressMax = 50;
 
 } // namespace
@@ -72,13 +72,13 @@ void CmdOptionsFtpServer() {
     os.fTCPServer = registerServer(os.dirFTPServer);
     if (os.fTCPServer != 0) {
         if (os.ftpServerFailure.empty()) {
-            PopupErreur(kFtpServerMessage);
+            PopupErreur(msg::FtpServerNotLaunched);
         } else {
             // Message 33 with the reason the system gave, so the user knows what to change.
             const int langue = currentLanguage();
             ui::NormalCursor normal;
-            ui::prompter().message(errorTitle(kFtpServerMessage, langue),
-                                   errorText(kFtpServerMessage, langue) + os.ftpServerFailure);
+            ui::prompter().message(errorTitle(msg::FtpServerNotLaunched, langue),
+                                   errorText(msg::FtpServerNotLaunched, langue) + os.ftpServerFailure);
         }
         return;
     }

@@ -12,14 +12,6 @@ OptionsHooks& optionsHooks() {
     return hooks;
 }
 
-ScopedOptionsHooks::ScopedOptionsHooks(OptionsHooks hooks) : previous_(std::move(optionsHooks())) {
-    optionsHooks() = std::move(hooks);
-}
-
-ScopedOptionsHooks::~ScopedOptionsHooks() {
-    optionsHooks() = std::move(previous_);
-}
-
 void notYetAvailable(std::string_view what, std::string_view providedBy) {
     std::fprintf(stderr, "vkdoran: %.*s is not available yet (provided by %.*s)\n",
                  static_cast<int>(what.size()), what.data(), static_cast<int>(providedBy.size()),

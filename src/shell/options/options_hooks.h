@@ -3,6 +3,7 @@
 // FTP server, as replaceable calls. An empty member means that part of the program is not there:
 // the notification hooks are then skipped, and the commands that need a missing part end at a
 // "not yet available" stub (notYetAvailable below) that names what provides it.
+#include "platform/scoped_override.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,15 +51,8 @@ struct OptionsHooks {
 OptionsHooks& optionsHooks();
 
 // Installs hooks for the life of this object, then puts the previous ones back.
-class ScopedOptionsHooks {
-public:
-    explicit ScopedOptionsHooks(OptionsHooks hooks);
-    ~ScopedOptionsHooks();
-    ScopedOptionsHooks(const ScopedOptionsHooks&) = delete;
-    ScopedOptionsHooks& operator=(const ScopedOptionsHooks&) = delete;
-
-private:
-    OptionsHooks previous_;
+struct ScopedOptionsHooks : ScopedOverride<OptionsHooks> {
+    explicit ScopedOptionsHooks(OptionsHooks value) : ScopedOverride(optionsHooks(), std::move(value)) {}
 };
 
 // Not yet available: a command whose part of the program is not built. Notes it on standard

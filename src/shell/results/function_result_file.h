@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/message_numbers.h"
 // The function result file (.sfc) that Save writes for a computed window:
 //   line 1  the window title
 //   line 2  "%i %i %i": window kind, trace slot, X-axis mapping (0 linear, 1 logarithmic)
@@ -20,7 +21,6 @@
 namespace vk::shell {
 
 inline constexpr int kResultSlots = 5;
-inline constexpr int kNoWaveformMessage = 14; // "No waveform in this graph"
 
 // The descriptor fields that the file keeps, and the values as displayed. The point count
 // written is the number of values.
@@ -66,7 +66,7 @@ std::optional<std::vector<std::uint8_t>> encodeFunctionResult(const FunctionResu
 
 enum class SaveOutcome {
     Written,
-    NoTrace,    // nothing written; show message kNoWaveformMessage
+    NoTrace,    // nothing written; show message msg::NoWaveformInGraph
     WriteFailed // the old file, if any, is untouched
 };
 

@@ -1,5 +1,6 @@
 #include "shell/state/shell_state.h"
 
+#include "files/trace_model.h"
 #include "platform/ui/tray.h"
 
 namespace vk::shell {
@@ -28,7 +29,7 @@ int panelHandle(int number) {
 
 int windowIndexOfPanel(int panel) {
     if (panel <= 0) return -1;
-    for (int i = 0; i < state.nb_panel && i < kWindowSlots; ++i)
+    for (int i = 0; i < state.nb_panel && i < files::kWindowCount; ++i)
         if (state.Info[static_cast<std::size_t>(i)].panel == panel) return i;
     return -1;
 }

@@ -7,8 +7,10 @@
 // trace descriptors `waveInfo` and the recent files `nom` in the files state, `IdRessource`,
 // `ressource` and the persistence palette `TabCol` in the instrument globals, `langue` in the
 // language state.
+#include "files/trace_model.h"
 #include "shell/layout/arrange.h"
 #include "shell/layout/window_rect.h"
+#include "shell/state/colour_entries.h"
 
 #include <array>
 #include <cstdint>
@@ -25,8 +27,6 @@ namespace vk::shell {
 
 inline constexpr int kPanelSlots = 50;
 inline constexpr int kTabPages = 5;
-inline constexpr int kWindowSlots = 12;
-inline constexpr int kColourEntries = 10;
 
 // `grafic` values other than a window index.
 inline constexpr int kNoGraph = -1;
@@ -89,7 +89,7 @@ struct ShellState {
     std::filesystem::path directory; // the program folder
     std::filesystem::path repIni;    // the configuration file
 
-    std::array<GraphWindow, kWindowSlots> Info{};
+    std::array<GraphWindow, files::kWindowCount> Info{};
     int nb_panel = 0;
     int grafic = kNoGraph;
     int titre = 1;
@@ -97,7 +97,7 @@ struct ShellState {
     int GRAPH_SCROLL = 0;
     layout::TileCells tiles; // haut, larg, left, top of the last tile command
 
-    std::array<int, kColourEntries> color{}; // DisplayColours, confirmed
+    std::array<int, colour_entry::Count> color{}; // DisplayColours, confirmed
     int premInstall = 0;
     std::array<int, 2> Impress{};
     ExcelSettings Excel;

@@ -56,12 +56,7 @@ inline constexpr int FirstBackground = 17;
 inline constexpr int LastBackground = 20;
 } // namespace file_tab
 
-namespace options_tab {
-inline constexpr int European = 5;
-inline constexpr int American = 6;
-inline constexpr int Language = 7;
-inline constexpr int SaveOnExit = 9;
-} // namespace options_tab
+// The Options tab page: see shell/options/options_tab.h.
 
 namespace display_tab {
 inline constexpr int WindowSelector = 13;
@@ -88,8 +83,8 @@ inline constexpr int AllTraces = 10;
 inline constexpr int Format = 11;
 } // namespace save_traces
 
-// Command ids of the File, Edit, Options and Help dispatchers (Display and Window ids: see
-// shell/display/display_commands.h and shell/layout/arrange.h).
+// Command ids of the File, Edit and Help dispatchers (Options, Display and Window ids: see
+// shell/options/gestion_options.h, shell/display/display_commands.h and shell/layout/arrange.h).
 namespace cmd {
 inline constexpr int FileNew = 3;
 inline constexpr int FileOpen = 4;
@@ -104,9 +99,6 @@ inline constexpr int EditCopy = 17;
 inline constexpr int EditPaste = 18;
 inline constexpr int EditDelete = 19;
 inline constexpr int EditCopyWindow = 26;
-inline constexpr int OptionsCommunication = 29;
-inline constexpr int OptionsExcel = 31;
-inline constexpr int OptionsControl = 33;
 inline constexpr int HelpManual = 67;
 } // namespace cmd
 

@@ -1,5 +1,6 @@
 #include "shell/windows_files/backing_files.h"
 
+#include "files/trace_model.h"
 #include "platform/paths/paths.h"
 #include "shell/windows_files/window_close.h"
 
@@ -29,10 +30,10 @@ fs::path traceClipboardPath() {
 std::vector<BackingFileStep> backingFileStepsOnClose(const fs::path& folder, int closed, int count) {
     std::vector<BackingFileStep> steps;
     if (closed < 0 || closed >= count) return steps;
-    for (int t = 0; t < kTraceSlots; ++t)
+    for (int t = 0; t < files::kSlotCount; ++t)
         steps.push_back({BackingFileStep::Kind::Remove, {}, backingFilePath(folder, closed, t)});
     for (const WindowMove& move : windowMovesOnClose(closed, count))
-        for (int t = 0; t < kTraceSlots; ++t)
+        for (int t = 0; t < files::kSlotCount; ++t)
             steps.push_back({BackingFileStep::Kind::MoveOrClear, backingFilePath(folder, move.from, t),
                              backingFilePath(folder, move.to, t)});
     return steps;

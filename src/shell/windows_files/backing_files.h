@@ -9,8 +9,6 @@
 
 namespace vk::shell {
 
-inline constexpr int kMaxGraphWindows = 12;
-inline constexpr int kTraceSlots = 5;
 inline constexpr std::string_view traceClipboardFileName = "____F99_.tmp";
 
 // "____F%i%i_.tmp" of the window index and the trace slot (window 10, slot 3: "____F103_.tmp").
