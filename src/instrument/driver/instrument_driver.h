@@ -32,6 +32,7 @@ enum class DriverOperation {
     SetupRestore,
     FileTransfer,
     Catalogue,
+    TraceToMemory,
 };
 
 // Where a setup or a trace goes or comes from. memory: 0 the PC file `path`, else an instrument
@@ -79,6 +80,12 @@ public:
     virtual link::Status transferFile(link::Session& s, const std::string& name, const DriverPlace& from,
                                       const DriverPlace& to, std::filesystem::path* written) = 0;
     virtual link::Status catalogue(link::Session& s, int memory, std::string& reply) = 0;
+    // A trace file into the instrument's trace memory traceMemory (1 to 4): from.memory 0 the PC
+    // file from.path, else the file named from.path in that instrument memory. Only the KT6333
+    // family has trace memories that take files.
+    virtual link::Status writeTraceMemory(link::Session&, const DriverPlace&, int) {
+        return link::kErrorNotSupported;
+    }
 };
 
 // The driver of a family: the KT5833 family ('A' to 'K'), KT6333 ('a') and KT7833 ('l'). The

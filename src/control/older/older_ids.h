@@ -1,0 +1,43 @@
+#pragma once
+// Panel and control numbers of the older families' dialogs in resources/vkdoran.uir: the KT6333
+// Control panel, the KT6333 export dialog and the import dialog of the KT5833 and KT7833 families.
+namespace vk::control::older {
+
+namespace control6333 {
+inline constexpr int Panel = 5;
+inline constexpr int Close = 2;
+inline constexpr int Autoset = 3;
+inline constexpr int RunStop = 4;
+inline constexpr int FirstRange = 5;     // channels 1 to 4: 5 to 8
+inline constexpr int FirstRangeTwin = 9; // 9 to 12, shown only
+inline constexpr int FirstCoupling = 13; // 13 to 16
+inline constexpr int TimeBase = 17;
+inline constexpr int TimeBaseTwin = 18;
+inline constexpr int TriggerSource = 19;
+inline constexpr int TriggerCoupling = 20;
+inline constexpr int TriggerMode = 21;
+inline constexpr int TriggerSlope = 22;
+inline constexpr int Channels = 4;
+inline constexpr int SingleMode = 2; // trigger mode ring value of single acquisitions
+} // namespace control6333
+
+namespace export6333 {
+inline constexpr int Panel = 10;
+inline constexpr int Export = 2;
+inline constexpr int Close = 3;
+inline constexpr int List = 4;
+inline constexpr int Kind = 5;        // 0 traces, 1 setups
+inline constexpr int Destination = 6; // 0 front panel, 1 memory, 2 card
+inline constexpr int FileName = 7;
+} // namespace export6333
+
+namespace import_older {
+inline constexpr int Panel = 17;
+inline constexpr int Import = 2;
+inline constexpr int Close = 3;
+inline constexpr int List = 4;
+inline constexpr int Kind = 5; // 0 traces, 1 setup, 2 screen copy
+inline constexpr int TraceName = 6;
+} // namespace import_older
+
+} // namespace vk::control::older
