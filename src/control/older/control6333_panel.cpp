@@ -137,10 +137,12 @@ void openControl6333Panel() {
     ui::WaitCursor wait;
     s->write(":SYST:KLOC ON\n");
     if (const int status = LectureConfig6333(panel); status < 0) {
-        // The link was lost while reading: no panel showing settings that were never read.
-        ui::discardPanel(panel);
         shell::PopupErreur(status);
-        return;
+        // The link was lost while reading: no panel showing settings that were never read.
+        if (!openSession()) {
+            ui::discardPanel(panel);
+            return;
+        }
     }
     wait.release();
     ui::installPopup(panel);
