@@ -96,6 +96,8 @@ TEST_F(Export6333Test, TraceIntoATraceMemory) {
     writeFile(folder_.path() / "_______9.trc", "the user's own");
     const int panel = open();
     ASSERT_GT(panel, 0);
+    EXPECT_EQ(ui::panelTitle(panel), "Export");
+    EXPECT_EQ(ui::itemLabel(panel, ex::Destination, 2), "PC-Card :");
     ASSERT_EQ(ui::itemCount(panel, ex::List), 4);
     EXPECT_EQ(ui::itemLabel(panel, ex::List, 1), "M2");
     EXPECT_TRUE(ui::isDimmed(panel, ex::FileName));
@@ -158,6 +160,18 @@ TEST_F(Export6333Test, RefusesAnotherFamilysTraceAndAMissingOne) {
     EXPECT_TRUE(shown(vk::msg::NoWaveformInGraph));
     EXPECT_TRUE(ui::isPanel(panel));
     EXPECT_EQ(sim_->heard().size(), before);
+}
+
+TEST_F(Export6333Test, OnlyFromATraceWindow) {
+    ASSERT_FALSE(trace_.empty()) << sim_->errors();
+    auto& s = vk::shell::shellState();
+    s.Info[0].kind = 19;
+    vk::control::openExport6333();
+    EXPECT_TRUE(shown(vk::msg::InvalidGraphType));
+    s.grafic = vk::shell::kNoGraph;
+    vk::control::openExport6333();
+    EXPECT_TRUE(shown(vk::msg::NoGraphSelected));
+    EXPECT_EQ(ui::topPopupPanel(), 0);
 }
 
 TEST_F(Export6333Test, SetupRestoredOrCopiedAndOthersRefused) {

@@ -28,7 +28,7 @@ int Importer(int panel, int control, ui::Event event, int data1, int data2);
 void registerImporterCallback();
 
 // The dialog as File command 8 opens it for these families: loaded as a child of the main window,
-// filled (the kind control committed) and shown as a modal pop-up. The panel's handle, or a
+// retitled, filled (the kind control committed) and shown as a modal pop-up. The panel's handle, or a
 // negative value when it could not be loaded.
 int openImportPanel();
 
