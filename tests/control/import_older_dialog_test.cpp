@@ -1,6 +1,7 @@
 // The import dialog of the KT5833 and KT7833 families against their simulators: the catalogue
 // listed, a trace, the setup and a screen copy brought in and handed on, and the failures that
 // leave no file and no dialog behind.
+#include "command_output.h"
 #include "control/older/import_older_dialog.h"
 #include "control/older/older_ids.h"
 #include "files/older/older_traces.h"
@@ -26,14 +27,7 @@ int patternSample(int i, int k) {
     return 1 + (7 * i + k) % 250;
 }
 
-std::string run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buf[512];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get()))
-        out += buf;
-    return out;
-}
+using vk::testing::commandOutput;
 
 class ImportOlderTest : public vk::testing::OlderSimDialogTest {
 protected:
@@ -77,8 +71,8 @@ protected:
     void expectBitmapOfPanelSize(const fs::path& file) {
         ASSERT_FALSE(file.empty());
         const std::string out =
-            run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
-                "'); print(im.format, im.mode, im.size[0] > 100, im.size[1] > 100)\"");
+            commandOutput("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
+                          "'); print(im.format, im.mode, im.size[0] > 100, im.size[1] > 100)\"");
         EXPECT_EQ(out, "BMP RGB True True\n");
     }
 
