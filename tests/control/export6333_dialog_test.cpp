@@ -116,7 +116,7 @@ TEST_F(Export6333Test, TraceIntoATraceMemory) {
 TEST_F(Export6333Test, TraceAsAFileIntoAMemory) {
     ASSERT_FALSE(trace_.empty()) << sim_->errors();
     writeFile(folder_.path() / "TRACE001.TRC", "mine");
-    const int panel = open();
+    int panel = open();
     ASSERT_GT(panel, 0);
     choose(panel, 0, 1);
     EXPECT_TRUE(ui::isDimmed(panel, ex::List));
@@ -129,6 +129,15 @@ TEST_F(Export6333Test, TraceAsAFileIntoAMemory) {
         EXPECT_TRUE(shown(vk::msg::EightCharacterName)) << name;
         EXPECT_TRUE(ui::isPanel(panel));
     }
+    // A name that the work folder's own files could have is no danger to them.
+    messages_.clear();
+    ui::setValue(panel, ex::FileName, backing_.filename().string());
+    ui::raiseControlEvent(panel, ex::Export, Event::Commit);
+    EXPECT_EQ(vk::testing::readWholeFile(backing_), trace_);
+    EXPECT_FALSE(ui::isPanel(panel));
+    panel = open();
+    ASSERT_GT(panel, 0);
+    choose(panel, 0, 1);
     messages_.clear();
     ui::setValue(panel, ex::FileName, "TRACE001.TRC");
     ui::raiseControlEvent(panel, ex::Export, Event::Commit);

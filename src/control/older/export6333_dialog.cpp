@@ -46,16 +46,21 @@ constexpr std::array<shell::LocalText, kTraceMemories> kTraceMemoryNames{{
     {{"M4", "M4", "S4", "M4", "M4"}},
 }};
 
-// A copy of a file in the work folder, removed when the object goes away.
+// A copy of a file under the name the instrument needs, in a folder of its own inside the private
+// work folder (so that no name can meet the work folder's own files), removed when the object goes
+// away.
 class TemporaryCopy {
 public:
-    TemporaryCopy(const fs::path& from, const std::string& name) : path_(paths::workFolder() / name) {
+    TemporaryCopy(const fs::path& from, const std::string& name)
+        : folder_(paths::workFolder() / "export"), path_(folder_ / name) {
         std::error_code ec;
-        ok_ = fs::copy_file(from, path_, fs::copy_options::overwrite_existing, ec) && !ec;
+        fs::create_directories(folder_, ec);
+        ok_ = !ec && fs::copy_file(from, path_, fs::copy_options::overwrite_existing, ec) && !ec;
     }
     ~TemporaryCopy() {
         std::error_code ec;
         fs::remove(path_, ec);
+        fs::remove(folder_, ec);
     }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
@@ -63,6 +68,7 @@ public:
     const fs::path& path() const { return path_; }
 
 private:
+    fs::path folder_;
     fs::path path_;
     bool ok_ = false;
 };
@@ -153,7 +159,7 @@ Outcome exportTrace(instrument::InstrumentDriver& driver, link::Session& s, int 
     if (destination == kFrontPanel)
         return {std::nullopt, driver.writeTraceMemory(s, {0, copy.path()}, memory + 1)};
     return {std::nullopt,
-            driver.transferFile(s, name, {0, paths::workFolder()}, {destination, {}, true}, nullptr)};
+            driver.transferFile(s, name, {0, copy.path().parent_path()}, {destination, {}, true}, nullptr)};
 }
 
 Outcome exportSetup(instrument::InstrumentDriver& driver, link::Session& s, int destination,
