@@ -2,6 +2,7 @@
 // fed with replies (the input split at line feeds, one reply per query).
 #include "control/older/catalogue.h"
 #include "control/older/readback6333.h"
+#include "platform/clock/clock.h"
 #include "platform/link/fake_session.h"
 
 #include <cstddef>
@@ -9,6 +10,9 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The queries' fixed waits pass at once.
+    static vk::clock::FakeClock fakeClock;
+    static vk::clock::ScopedClock scopedClock(fakeClock);
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     vk::control::older::kt5833CatalogueItems(text);
     vk::control::older::kt7833CatalogueItems(text);
