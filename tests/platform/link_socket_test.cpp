@@ -142,11 +142,15 @@ TEST_F(TcpLinkTest, ALongWriteWaitsForThePeerAndAStalledOrGonePeerEndsIt) {
     EXPECT_EQ(written, block.size());
     EXPECT_EQ(received, block.size());
 
-    // Nobody reads: the write times out with what went out counted.
+    // Nobody reads: the write times out with what went out counted. The peer's small receive
+    // buffer keeps loopback's buffer growth from swallowing the whole block.
+    const int small = 4096;
+    ::setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const std::vector<std::uint8_t> bigger(32u << 20, 0xA5);
     session_->setTimeout(200);
-    EXPECT_EQ(session_->write(block, &written), kErrorTimeout);
+    EXPECT_EQ(session_->write(bigger, &written), kErrorTimeout);
     EXPECT_GT(written, 0u);
-    EXPECT_LT(written, block.size());
+    EXPECT_LT(written, bigger.size());
 
     // The peer leaves: the next write reports the lost connection, not a time-out.
     ::close(peer_);
