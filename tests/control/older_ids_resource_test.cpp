@@ -1,7 +1,12 @@
 // The panel and control numbers of the older families' dialogs name the panels and controls of
 // resources/vkdoran.uir that carry those names.
 #include "control/older/older_ids.h"
+#include "control/older/older_texts.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/panels.h"
 #include "platform/ui/uir_format.h"
+#include "shell/text/language_state.h"
+#include "support/layout_problems.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -66,4 +71,32 @@ TEST(OlderIds, NumbersNameTheirPanelsAndControls) {
                  {i::List, "Traces"},
                  {i::Kind, "Kind"},
                  {i::TraceName, "TraceName"}});
+}
+
+// The dialogs as retitled in each language: nothing overlaps, runs past its panel or is cut.
+TEST(OlderLayout, RetitledDialogsInEveryLanguage) {
+    const auto uir = std::filesystem::path(VKDORAN_SOURCE_DIR) / "resources" / "vkdoran.uir";
+    const int saved = vk::shell::languageState().langue;
+    std::vector<std::string> problems;
+    for (int langue = 0; langue < vk::shell::kLanguageCount; ++langue) {
+        vk::shell::languageState().langue = langue;
+        const std::string where = " (language " + std::to_string(langue) + ")";
+        const std::pair<int, void (*)(int)> dialogs[] = {
+            {older::import_older::Panel, older::TraducImporter},
+            {older::export6333::Panel, older::TraducExporter6333},
+            {older::control6333::Panel, nullptr}};
+        for (const auto& [number, traduc] : dialogs) {
+            const int panel = vk::ui::loadPanel(0, uir, number);
+            ASSERT_GT(panel, 0);
+            if (traduc) traduc(panel);
+            vk::ui::displayPanel(panel);
+            vk::ui::processEvents();
+            const auto found =
+                vk::testing::layoutProblems(vk::ui::panelWidget(panel), vk::ui::panelTitle(panel) + where);
+            problems.insert(problems.end(), found.begin(), found.end());
+            vk::ui::discardPanel(panel);
+        }
+    }
+    vk::shell::languageState().langue = saved;
+    EXPECT_TRUE(problems.empty()) << vk::testing::joined(problems);
 }
