@@ -4,8 +4,8 @@
 #include "shell/text/local_text.h"
 
 #include <ctime>
-#include <sys/stat.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 namespace vk::shell::help {
 
