@@ -73,6 +73,7 @@ TEST_F(LanguageDialogs, MainWindowAndEachDialogSpeakTheChosenLanguage) {
             ui::loadPanel(mainPanel(), state().directory / kResourceFileName, panel_number::TraceNumberPanel);
         TraducNumFichier(number);
         EXPECT_EQ(ui::panelTitle(number), str(texts::numberOfFileTitle.in(l)));
+        EXPECT_EQ(ui::stringValue(number, trace_number_panel::Prompt), str(texts::numberOfFileText.in(l)));
         EXPECT_EQ(ui::label(number, trace_number_panel::Cancel), str(texts::quit.in(l)));
         ui::discardPanel(number);
     }

@@ -70,7 +70,7 @@ void TraducExporter6333(int panel) {
 void TraducNumFichier(int panel) {
     namespace p = trace_number_panel;
     ui::setPanelTitle(panel, str(texts::numberOfFileTitle.shown()));
-    ui::setLabel(panel, p::Number, str(texts::numberOfFileText.shown()));
+    ui::setValue(panel, p::Prompt, str(texts::numberOfFileText.shown()));
     ui::setLabel(panel, p::Cancel, str(texts::quit.shown()));
 }
 
