@@ -45,13 +45,13 @@ void showError(const LocalText& text) {
     ui::prompter().message(std::string(titre_erreur.shown()), std::string(text.shown()));
 }
 
-// The active graph window of kind 0 and the slot of the trace under cursor 1, or the refusal
-// (shown) as nothing.
+// A trace of a graph window; slot -1 when cursor 1's plot is none of the window's traces.
 struct TraceUnderCursor {
     int window = -1;
     int slot = -1;
 };
 
+// The active graph window when it is of kind 0; otherwise the refusal is shown.
 std::optional<int> activeTraceWindow() {
     const int w = activeWindowIndex();
     if (w < 0) {
