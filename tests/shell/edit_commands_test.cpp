@@ -144,6 +144,29 @@ TEST_F(EditCommands, CopyWindowPutsTheWindowsImageOnTheClipboard) {
     EXPECT_EQ(QGuiApplication::clipboard()->image().width(), main.width);
 }
 
+TEST_F(EditCommands, EditTabSwitchesChooseWhatTheCopyButtonCopies) {
+    ASSERT_TRUE(started_);
+    namespace et = shell::edit_tab;
+    const int tab = sh().PanelTab[shell::tab_page::Edit];
+    const ui::Rect window = ui::panelRect(panelOf(0));
+    const ui::Rect main = ui::panelRect(shell::panelHandle(shell::panel_number::MainPanel));
+    ASSERT_NE(window.width, main.width);
+    struct Case {
+        int chosen;
+        int width;
+    };
+    for (const Case& c : {Case{et::CopyMain, main.width}, Case{et::CopyActive, window.width}}) {
+        ui::raiseControlEvent(tab, c.chosen, ui::Event::Commit);
+        EXPECT_EQ(ui::intValue(tab, et::CopyMain), c.chosen == et::CopyMain ? 1 : 0);
+        EXPECT_EQ(ui::intValue(tab, et::CopyActive), c.chosen == et::CopyActive ? 1 : 0);
+        ui::raiseControlEvent(tab, et::CopyWindow, ui::Event::MousePointerMove);
+        EXPECT_EQ(ui::backgroundColour(tab, et::CopyWindow), 0xFFCC00);
+        ui::raiseControlEvent(tab, et::CopyWindow, ui::Event::LeftClickUp);
+        EXPECT_EQ(ui::backgroundColour(tab, et::CopyWindow), ui::kTransparent);
+        EXPECT_EQ(QGuiApplication::clipboard()->image().width(), c.width) << c.chosen;
+    }
+}
+
 TEST_F(EditCommands, InsertedTextIsPlacedMovedRemovedAndRemembered) {
     ASSERT_TRUE(started_);
     OuvertureFichier(trace("a.trc", 1000), 0);
