@@ -10,6 +10,7 @@ inline constexpr int Number = 2;
 inline constexpr int Ok = 3;
 inline constexpr int Cancel = 4;
 inline constexpr int FileName = 7;
+inline constexpr int Prompt = 8;
 } // namespace trace_number_panel
 
 // `NumeroFichier`: a new number shows its file name; OK sends the trace under it and closes the
