@@ -86,4 +86,48 @@ link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::u
     return s;
 }
 
+link::Status readBlockStreamed(link::Session& session, std::size_t maxLength, const BlockSink& sink,
+                               std::size_t& length, std::size_t chunk) {
+    length = 0;
+    session.setTimeout(kHeaderTimeoutMs);
+    const auto header = readBlockLength(session);
+    if (!header) {
+        restoreNormalReading(session);
+        return -1;
+    }
+    length = *header;
+    session.setSuppressEnd(true);
+    session.setTimeout(dataTimeoutMs(length));
+    session.setSerialEndIn(link::SerialEndIn::None);
+    if (length > maxLength) {
+        dropInput(session, length + 2);
+        session.flush(link::kFlushAllInput);
+        restoreNormalReading(session);
+        return link::kErrorBlockTooLarge;
+    }
+    std::vector<std::uint8_t> piece(std::max<std::size_t>(1, std::min(chunk, length + 2)));
+    std::size_t left = length + 2; // the data and the two trailing bytes
+    std::size_t data = length;
+    link::Status status = link::kSuccess;
+    while (left > 0) {
+        std::size_t got = 0;
+        const std::size_t want = std::min(left, piece.size());
+        const link::Status s = session.read(std::span(piece.data(), want), got);
+        const std::size_t kept = std::min(got, data);
+        if (kept > 0 && status == link::kSuccess &&
+            !sink(std::span<const std::uint8_t>(piece.data(), kept))) {
+            status = link::kErrorIo;
+        }
+        data -= kept;
+        left -= got;
+        if (got < want) {
+            if (status == link::kSuccess) status = s < 0 ? s : link::kErrorTimeout;
+            break;
+        }
+    }
+    if (status == link::kErrorIo && left > 0) dropInput(session, left);
+    restoreNormalReading(session);
+    return status;
+}
+
 } // namespace vk::instrument
