@@ -4,12 +4,14 @@
 // screen copy and folder tree work, and a multi-file transfer names the one file that failed.
 #include "control/exchange/exchange_state.h"
 #include "control/exchange/import_dialog.h"
+#include "control/exchange/older_dialogs_link.h"
 #include "control/exchange/pavona_transfer.h"
 #include "files/fixtures.h"
 #include "files/trace_model.h"
 #include "instrument/drl9676/transfer_state.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/model_band.h"
+#include "platform/link/fake_session.h"
 #include "platform/link/resource_manager.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/open_fixture.h"
@@ -112,6 +114,7 @@ protected:
         if (rm.open("TCPIP0::127.0.0.1::" + std::to_string(sim_->port()) + "::SOCKET", g.session) < 0)
             return false;
         g.ouverture = 1;
+        g.SetUp = vk::instrument::InstrumentState{};
         g.SetUp.FamilyCode = vk::instrument::kFamilyCurrent;
         g.SetUp.modelNumber = modelNumber;
         g.SetUp.channelCount = 4;
@@ -347,4 +350,70 @@ TEST_F(ExchangeSimTest, MultiFileTransferNamesTheFileThatFailedAndKeepsTheOthers
     EXPECT_NE(std::find(heard.begin(), heard.end(), "0 TRIG:RUN:STAT 0"), heard.end());
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "0 TRIG:RUN:STAT 1");
+}
+
+TEST_F(ExchangeSimTest, ImportPresetsByModelAndMode) {
+    ASSERT_TRUE(started_);
+    auto& g = instrumentGlobals();
+    // A Pavona IV in its home screen is put into oscilloscope mode (and given 5 s) first.
+    ASSERT_TRUE(connect({"--mode", "HOME", "--folders"}, vk::instrument::model::k2936));
+    g.SetUp.pavonaIV = 1;
+    g.SetUp.storageChoiceAvailable = 1;
+    exchangeState().fileM = 1;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    ASSERT_GT(dialog(), 0);
+    const auto heard = sim_->heardAtLeast(2);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "0 DEV:MOD SCOP"), heard.end());
+    const auto sleeps = clock_.sleeps();
+    EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(5000)), sleeps.end());
+    EXPECT_EQ(ui::intValue(dialog(), ip::Source), 0);
+    ui::raiseControlEvent(dialog(), ip::Close, ui::Event::Commit);
+    EXPECT_EQ(dialog(), 0);
+
+    // In a recorder's mode the dialog opens on the memory.
+    ASSERT_TRUE(connect({"--mode", "LOGGER", "--folders"}, vk::instrument::model::k2936));
+    g.SetUp.pavonaIV = 1;
+    g.SetUp.storageChoiceAvailable = 1;
+    exchangeState().lectM = 0;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    ASSERT_GT(dialog(), 0);
+    EXPECT_EQ(ui::intValue(dialog(), ip::Source), 1);
+    EXPECT_EQ(ui::intValue(dialog(), ip::Kind), 1); // the kind kept from the last opening
+    ui::raiseControlEvent(dialog(), ip::Close, ui::Event::Commit);
+
+    // A band-1 model: traces and setups only, from the front panel, without a source choice.
+    ASSERT_TRUE(connect({}, vk::instrument::model::k805));
+    exchangeState().lectM = 1;
+    exchangeState().fileM = 2;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    ASSERT_GT(dialog(), 0);
+    EXPECT_EQ(ui::itemCount(dialog(), ip::Kind), 2);
+    EXPECT_EQ(ui::intValue(dialog(), ip::Kind), 0);
+    EXPECT_FALSE(ui::isVisible(dialog(), ip::Source));
+    EXPECT_EQ(ui::itemCount(dialog(), ip::Source), 2); // no card on this model
+    EXPECT_EQ(listed(), (std::vector<std::string>{"CH1", "CH2"}));
+}
+
+TEST_F(ExchangeSimTest, OlderFamiliesGoThroughTheirDialogs) {
+    ASSERT_TRUE(started_);
+    auto device = std::make_shared<vk::link::FakeDevice>();
+    auto& g = instrumentGlobals();
+    g.session = vk::link::makeFakeSession(device);
+    g.ouverture = 1;
+    std::vector<std::string> calls;
+    vk::control::ScopedOlderDialogsLink link(
+        {[&] { calls.push_back("importOlder"); }, [&] { calls.push_back("export6333"); }});
+    g.SetUp.FamilyCode = 'C';
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    g.SetUp.FamilyCode = vk::instrument::kFamilyKT7833;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    g.SetUp.FamilyCode = vk::instrument::kFamilyKT6333;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileExport, nullptr, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"importOlder", "importOlder", "export6333"}));
+    // No graph window active: message 4 and no dialog.
+    sh().grafic = -1;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileExport, nullptr, 0);
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(errorNumbers(), std::vector<int>{4});
+    EXPECT_TRUE(device->writes().empty());
 }
