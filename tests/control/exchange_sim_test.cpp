@@ -417,3 +417,24 @@ TEST_F(ExchangeSimTest, OlderFamiliesGoThroughTheirDialogs) {
     EXPECT_EQ(errorNumbers(), std::vector<int>{4});
     EXPECT_TRUE(device->writes().empty());
 }
+
+TEST_F(ExchangeSimTest, ARecordingOpensInItsOwnWindowTitledWithItsName) {
+    ASSERT_TRUE(started_);
+    const auto recording = vk::files::test::frameRecording(9, 2.0f, 50);
+    writeFile(memory_ / "RUN1.REC", std::string(recording.begin(), recording.end()));
+    writeFile(memory_ / "BAD.REC", std::string(10, '\0'));
+    ASSERT_TRUE(connect({}, vk::instrument::model::k4636));
+    vk::files::ScopedOpenerServices real(openers_->previous());
+    const int before = sh().nb_panel;
+    importFromMemory(3, "RUN1.REC");
+    ASSERT_EQ(sh().nb_panel, before + 1);
+    const int w = sh().grafic;
+    const std::string title = ui::panelTitle(panelOf(w));
+    EXPECT_EQ(title.substr(title.size() - 11), " : RUN1.REC");
+    const int displayTab = sh().PanelTab[vk::shell::tab_page::Display];
+    EXPECT_EQ(ui::itemLabel(displayTab, vk::shell::display_tab::WindowSelector, w), title);
+    // A recording that cannot be read makes no window, and the active window keeps its title.
+    importFromMemory(3, "BAD.REC");
+    EXPECT_EQ(sh().nb_panel, before + 1);
+    EXPECT_EQ(ui::panelTitle(panelOf(w)), title);
+}

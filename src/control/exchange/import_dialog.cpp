@@ -22,6 +22,7 @@
 #include "platform/text/format.h"
 #include "platform/text/nocase.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/event_loop.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/registry.h"
@@ -391,7 +392,14 @@ void importAllFiles(int panel, link::Session& s, const std::string& name, int so
     if (status < 0) showStatus(status);
 }
 
+// Clears `MemoChannel` at the end of an import attempt, whatever its outcome: the channel a fetch
+// noted is for that fetch's decoding only.
+struct MemoChannelReset {
+    ~MemoChannelReset() { instrument::drl9676::transferState().MemoChannel = 0; }
+};
+
 void runImport(int panel) {
+    MemoChannelReset memoChannel;
     const int kind = ui::intValue(panel, Kind);
     const int source = ui::intValue(panel, Source);
     const std::string name = ui::stringValue(panel, FileName);
@@ -428,8 +436,6 @@ void runImport(int panel) {
             break;
         }
     }
-    // The channel a fetch noted is for that fetch's decoding only.
-    instrument::drl9676::transferState().MemoChannel = 0;
     if (!done) return;
     if (ui::isPanel(panel)) closeDialog(panel);
     const auto& shellState = shell::shellState();
@@ -572,6 +578,7 @@ int PAVONA4_FileTransfer(link::Session& s, const std::vector<std::string>& files
     MultiFileCalls calls;
     calls.progress = [panel](int index, int count, long long seconds) {
         ui::setValue(panel, Progress, multiFileProgressText(texts::fileWord.shown(), index, count, seconds));
+        ui::processEvents(); // the line shows while the transfer goes on
     };
     calls.confirmReplace = [](const fs::path&) {
         return ui::prompter().question(std::string(shell::texts::saveTitle.shown()),
