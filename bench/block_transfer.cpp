@@ -93,6 +93,16 @@ double rate(std::int64_t iterations, std::chrono::steady_clock::time_point start
     return elapsed.count() > 0 ? static_cast<double>(iterations) * kBlockBytes / elapsed.count() : 0;
 }
 
+// A session of the program on the peer (an Ethernet link); null when it cannot be opened.
+std::unique_ptr<vk::link::Session> openSession(const BlockPeer& peer) {
+    vk::instrument::instrumentGlobals().IdRessource = vk::instrument::kInterfaceEthernet;
+    vk::link::ResourceManager rm;
+    std::unique_ptr<vk::link::Session> session;
+    if (rm.open("TCPIP0::127.0.0.1::" + std::to_string(peer.port()) + "::SOCKET", session) < 0)
+        return nullptr;
+    return session;
+}
+
 void BM_PlainSocketRead(benchmark::State& state) {
     BlockPeer peer;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -123,10 +133,8 @@ void BM_PlainSocketRead(benchmark::State& state) {
 
 void BM_BlockReaderOnSession(benchmark::State& state) {
     BlockPeer peer;
-    vk::instrument::instrumentGlobals().IdRessource = vk::instrument::kInterfaceEthernet;
-    vk::link::ResourceManager rm;
-    std::unique_ptr<vk::link::Session> session;
-    if (rm.open("TCPIP0::127.0.0.1::" + std::to_string(peer.port()) + "::SOCKET", session) < 0) {
+    auto session = openSession(peer);
+    if (!session) {
         state.SkipWithError("cannot open the session");
         return;
     }
@@ -146,10 +154,8 @@ void BM_BlockReaderOnSession(benchmark::State& state) {
 // The streamed block reader, each piece written to a file as the multi-file import does.
 void BM_StreamedBlockToFile(benchmark::State& state) {
     BlockPeer peer;
-    vk::instrument::instrumentGlobals().IdRessource = vk::instrument::kInterfaceEthernet;
-    vk::link::ResourceManager rm;
-    std::unique_ptr<vk::link::Session> session;
-    if (rm.open("TCPIP0::127.0.0.1::" + std::to_string(peer.port()) + "::SOCKET", session) < 0) {
+    auto session = openSession(peer);
+    if (!session) {
         state.SkipWithError("cannot open the session");
         return;
     }

@@ -29,19 +29,12 @@ namespace ui = vk::ui;
 namespace ip = vk::control::import_panel;
 using vk::control::exchangeState;
 using vk::instrument::instrumentGlobals;
+using vk::testing::randomBytes;
 using vk::testing::readWholeFile;
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s)
-        c = static_cast<char>(rng());
-    return s;
-}
 
 void writeFile(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    vk::testing::writeFile(file, bytes);
 }
 
 // A 2x2 24-bit bitmap, as the simulator's screen copy stores it.

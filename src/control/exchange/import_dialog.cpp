@@ -237,11 +237,16 @@ std::string nextTransferName(char letter, std::string_view extension) {
     return name;
 }
 
-// The local copy of a memory file fetched with kind 1 or 2.
-std::optional<fs::path> stemCopy(const std::string& name) {
+// A setup or screen copy (kind 1 or 2) fetched from a memory into the work folder; file receives
+// the copy's path.
+link::Status fetchFromMemory(link::Session& s, const std::string& name, int source, int kind,
+                             fs::path& file) {
+    if (!isCurrent())
+        return instrument::dvKT6333_fileTransfer(s, name, source, true, 0, paths::workFolder(), &file);
     const auto local = instrument::drl9676::stemTransferName(name, pavona());
-    if (!local) return std::nullopt;
-    return paths::workFolder() / *local;
+    if (!local) return ds::kBadSecondArgument;
+    file = paths::workFolder() / *local;
+    return instrument::dvDRL9676_fileTransfer(s, name, source, 0, kind, 0);
 }
 
 bool interfaceIsSerial(link::Session& s) {
@@ -295,13 +300,8 @@ bool importSetup(link::Session& s, const std::string& name, int source) {
             file = paths::workFolder() / transfer;
             status = instrument::dvKT6333_saveSetup(s, 1, 0, file.string(), true);
         }
-    } else if (isCurrent()) {
-        status = instrument::dvDRL9676_fileTransfer(s, name, source, 0, import_kind::Setups, 0);
-        const auto copy = stemCopy(name);
-        if (status >= 0 && !copy) status = ds::kBadSecondArgument;
-        if (copy) file = *copy;
     } else {
-        status = instrument::dvKT6333_fileTransfer(s, name, source, true, 0, paths::workFolder(), &file);
+        status = fetchFromMemory(s, name, source, import_kind::Setups, file);
     }
     if (status < 0) {
         if (status == kSetupMemoryFull)
@@ -322,13 +322,8 @@ bool importScreenCopy(link::Session& s, const std::string& name, int source) {
         file = paths::workFolder() / transfer;
         status = isCurrent() ? DeclencheHardcopyDRL9676(s, transfer)
                              : DeclencheHardcopy6333(s, transfer, interfaceIsSerial(s));
-    } else if (isCurrent()) {
-        status = instrument::dvDRL9676_fileTransfer(s, name, source, 0, import_kind::ScreenCopies, 0);
-        const auto copy = stemCopy(name);
-        if (status >= 0 && !copy) status = ds::kBadSecondArgument;
-        if (copy) file = *copy;
     } else {
-        status = instrument::dvKT6333_fileTransfer(s, name, source, true, 0, paths::workFolder(), &file);
+        status = fetchFromMemory(s, name, source, import_kind::ScreenCopies, file);
     }
     if (status < 0) {
         showStatus(status);
