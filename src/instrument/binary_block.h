@@ -30,7 +30,7 @@ using BlockSink = std::function<bool(std::span<const std::uint8_t> piece)>;
 // that ends early gives the read's failure status (the time-out when the read itself succeeded);
 // a sink that refuses a piece gives kErrorIo (the rest of the block is read away).
 link::Status readBlockStreamed(link::Session& session, std::size_t maxLength, const BlockSink& sink,
-                               std::size_t& length, std::size_t chunk = 65536);
+                               std::size_t& length, std::size_t chunk = 1048576);
 
 // Reads a block header ("#", the digit n, n length digits) at the session's current settings;
 // the length L, or nullopt when the header is missing or malformed.
