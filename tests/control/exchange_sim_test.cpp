@@ -14,6 +14,7 @@
 #include "platform/link/fake_session.h"
 #include "platform/link/resource_manager.h"
 #include "shell/graph_windows/file_commands.h"
+#include "shell/numero_fichier/numero_fichier.h"
 #include "shell/open_fixture.h"
 #include "shell/state/ui_ids.h"
 #include "sim/instrument_harness.h"
@@ -430,4 +431,41 @@ TEST_F(ExchangeSimTest, ARecordingOpensInItsOwnWindowTitledWithItsName) {
     importFromMemory(3, "BAD.REC");
     EXPECT_EQ(sh().nb_panel, before + 1);
     EXPECT_EQ(ui::panelTitle(panelOf(w)), title);
+}
+
+TEST_F(ExchangeSimTest, Kt6333MemoryListedByItsEntries) {
+    ASSERT_TRUE(started_);
+    auto device = std::make_shared<vk::link::FakeDevice>();
+    device->answer(":MMEM:CAT? \"M:\"\n", "100,200,\"TRACE001.TRC\",3,\"SETUP001.CFG\",4\n");
+    auto& g = instrumentGlobals();
+    g.session = vk::link::makeFakeSession(device);
+    g.ouverture = 1;
+    g.SetUp.FamilyCode = vk::instrument::kFamilyKT6333;
+    exchangeState().lectM = 1;
+    exchangeState().fileM = 0;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    ASSERT_GT(dialog(), 0);
+    EXPECT_EQ(ui::itemCount(dialog(), ip::Kind), 3); // no recordings nor "all files" on this family
+    EXPECT_EQ(ui::itemLabel(dialog(), ip::Source, 2), "PC-Card :");
+    EXPECT_EQ(listed(), std::vector<std::string>{"trace001.trc"});
+    EXPECT_TRUE(device->unexpected().empty());
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ExchangeSimTest, AQuillavenTraceWaitsForItsNumber) {
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(connect({}, vk::instrument::model::k7366));
+    instrumentGlobals().SetUp.quillaven = 1;
+    vk::instrument::drl9676::transferState().valNumFichier = 105;
+    const fs::path file = folder_.path() / "pc" / "hand.trc";
+    writeFile(file, randomBytes(10036, 5));
+    prompter_.file(file);
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileExport, nullptr, 0);
+    const int popup = ui::topPopupPanel();
+    ASSERT_GT(popup, 0);
+    EXPECT_EQ(ui::panelNumber(popup), vk::shell::panel_number::TraceNumberPanel);
+    EXPECT_EQ(ui::panelTitle(popup), "Number of file");
+    EXPECT_EQ(ui::stringValue(popup, vk::shell::trace_number_panel::FileName), "trace_05.TRC");
+    EXPECT_EQ(vk::instrument::drl9676::transferState().FichierExport, file);
+    EXPECT_TRUE(fs::is_empty(memory_)); // nothing sent before the number is chosen
 }

@@ -107,6 +107,7 @@ void exportCurrentTrace(link::Session& session, const fs::path& file, bool numbe
     const int panel = ui::loadPanel(mainPanel(), resourceFile(), shell::panel_number::TraceNumberPanel);
     if (panel <= 0) return;
     namespace tn = shell::trace_number_panel;
+    shell::TraducNumFichier(panel);
     ui::setValue(panel, tn::Number, transfer.valNumFichier % 100);
     shell::NumeroFichier(panel, tn::Number, ui::Event::ValueChanged, 0, 0);
     ui::installPopup(panel);
