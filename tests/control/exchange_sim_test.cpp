@@ -469,3 +469,19 @@ TEST_F(ExchangeSimTest, AQuillavenTraceWaitsForItsNumber) {
     EXPECT_EQ(vk::instrument::drl9676::transferState().FichierExport, file);
     EXPECT_TRUE(fs::is_empty(memory_)); // nothing sent before the number is chosen
 }
+
+TEST_F(ExchangeSimTest, ALostLinkClosesTheDialogOnTheNextCommit) {
+    ASSERT_TRUE(started_);
+    writeFile(memory_ / "A.TRC", "a");
+    ASSERT_TRUE(connect({}, vk::instrument::model::k4636));
+    exchangeState().lectM = 1;
+    vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+    ASSERT_GT(dialog(), 0);
+    EXPECT_EQ(instrumentGlobals().session->attributes().timeoutMs, 2000); // after the listing
+    EXPECT_FALSE(instrumentGlobals().session->attributes().termCharEnabled);
+    sim_->stop();
+    ui::raiseControlEvent(dialog(), ip::Kind, ui::Event::Commit);
+    EXPECT_EQ(dialog(), 0);
+    EXPECT_FALSE(instrumentGlobals().session);
+    EXPECT_EQ(errorNumbers(), std::vector<int>{20});
+}
