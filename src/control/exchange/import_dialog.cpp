@@ -399,8 +399,9 @@ void runImport(int panel) {
     const int source = ui::intValue(panel, Source);
     const std::string name = ui::stringValue(panel, FileName);
     const int listIndex = ui::currentIndex(panel, List);
-    const int channel =
-        listIndex >= 0 ? std::get<int>(ui::itemValue(panel, List, listIndex).value_or(0)) : -1;
+    const auto item = listIndex >= 0 ? ui::itemValue(panel, List, listIndex) : std::nullopt;
+    const int* itemNumber = item ? std::get_if<int>(&*item) : nullptr;
+    const int channel = itemNumber ? *itemNumber : -1;
     const bool needsName =
         source != import_source::FrontPanel && !(pavona() && kind == import_kind::AllFiles);
     if (name.find("*.") != std::string::npos || (needsName && name.empty()) ||
