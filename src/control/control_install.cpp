@@ -1,15 +1,24 @@
 #include "control/control_install.h"
 
+#include "control/exchange/exchange_state.h"
+#include "control/exchange/file_exchange.h"
+#include "control/exchange/import_dialog.h"
+#include "control/exchange/older_dialogs_link.h"
 #include "control/older/older_dialogs.h"
-#include "control/older/transfer_names.h"
 #include "shell/shell_hooks.h"
 
 namespace vk::control {
 
 void installControl() {
     // Each entry this library brings is set here, e.g. shellHooks().x = control::X.
+    auto& hooks = shell::shellHooks();
+    hooks.cmdFileImport = CmdFileImport;
+    hooks.cmdFileExport = CmdFileExport;
+    hooks.resetControlState = resetExchangeState;
+    registerImporterCallback();
     installOlderDialogs();
-    shell::shellHooks().resetControlState = [] { older::resetTransferNamesState(); };
+    olderDialogsLink().importOlder = openImportOlder;
+    olderDialogsLink().export6333 = openExport6333;
 }
 
 } // namespace vk::control

@@ -171,18 +171,6 @@ TEST_F(Export6333Test, RefusesAnotherFamilysTraceAndAMissingOne) {
     EXPECT_EQ(sim_->heard().size(), before);
 }
 
-TEST_F(Export6333Test, OnlyFromATraceWindow) {
-    ASSERT_FALSE(trace_.empty()) << sim_->errors();
-    auto& s = vk::shell::shellState();
-    s.Info[0].kind = 19;
-    vk::control::openExport6333();
-    EXPECT_TRUE(shown(vk::msg::InvalidGraphType));
-    s.grafic = vk::shell::kNoGraph;
-    vk::control::openExport6333();
-    EXPECT_TRUE(shown(vk::msg::NoGraphSelected));
-    EXPECT_EQ(ui::topPopupPanel(), 0);
-}
-
 TEST_F(Export6333Test, SetupRestoredOrCopiedAndOthersRefused) {
     ASSERT_FALSE(trace_.empty()) << sim_->errors();
     const auto setup = folder_.path() / "SETUP001.CFG";

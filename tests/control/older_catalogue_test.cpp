@@ -5,7 +5,6 @@
 #include "instrument/instrument_fixture.h"
 #include "instrument/kt7833/kt7833_exchange.h"
 #include "instrument/kt7833/register_frame.h"
-#include "instrument/model_band.h"
 
 #include <gtest/gtest.h>
 
@@ -64,13 +63,13 @@ TEST_F(OlderCatalogueSession, EachFamilyIsAskedItsOwnWay) {
     ASSERT_GE(RetourneCatalogue(s, st, answer), 0);
     EXPECT_EQ(answer, "CH1,CH2,MATH\n");
 
-    // Current family: four channels, or two on the 805 and the Quillaven line.
+    // Current family: the channels the instrument has (four when it did not say).
     st.FamilyCode = kFamilyCurrent;
     for (int ch = 1; ch <= 4; ++ch)
         device->answer(":DISP:TRAC:STAT" + std::to_string(ch) + "?\r", ch % 2 ? "1\n" : "0\n");
     ASSERT_GE(RetourneCatalogue(s, st, answer), 0);
     EXPECT_EQ(answer, ",INT1,INT3");
-    st.modelNumber = model::k805;
+    instrumentGlobals().SetUp.channelCount = 2;
     const auto before = device->writes().size();
     ASSERT_GE(RetourneCatalogue(s, st, answer), 0);
     EXPECT_EQ(answer, ",INT1");

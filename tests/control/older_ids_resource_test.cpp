@@ -1,11 +1,11 @@
 // The panel and control numbers of the older families' dialogs name the panels and controls of
 // resources/vkdoran.uir that carry those names.
 #include "control/older/older_ids.h"
-#include "control/older/older_texts.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/uir_format.h"
 #include "shell/text/language_state.h"
+#include "shell/translate/traduc_dialogs.h"
 #include "support/layout_problems.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +82,8 @@ TEST(OlderLayout, RetitledDialogsInEveryLanguage) {
         vk::shell::languageState().langue = langue;
         const std::string where = " (language " + std::to_string(langue) + ")";
         const std::pair<int, void (*)(int)> dialogs[] = {
-            {older::import_older::Panel, older::TraducImporter},
-            {older::export6333::Panel, older::TraducExporter6333},
+            {older::import_older::Panel, vk::shell::TraducImporter},
+            {older::export6333::Panel, vk::shell::TraducExporter6333},
             {older::control6333::Panel, nullptr}};
         for (const auto& [number, traduc] : dialogs) {
             const int panel = vk::ui::loadPanel(0, uir, number);

@@ -1,9 +1,9 @@
 #include "control/older/catalogue.h"
 
+#include "control/exchange/displayed_channels.h"
 #include "instrument/driver/driver_io.h"
 #include "instrument/instrument_state.h"
 #include "instrument/kt7833/kt7833_exchange.h"
-#include "instrument/model_band.h"
 #include "platform/text/format.h"
 
 namespace vk::control::older {
@@ -42,25 +42,12 @@ link::Status kt7833Catalogue(link::Session& session, std::string& answer) {
     return s;
 }
 
-link::Status currentCatalogue(link::Session& session, const InstrumentState& state, std::string& answer) {
-    link::Status s = sendCommand(session, ":FORM:DATA INT;DINT ON\r");
-    if (s < 0) return s;
-    answer.clear();
-    const int channels = state.modelNumber == model::k805 || state.quillaven ? 2 : 4;
-    for (int ch = 1; ch <= channels; ++ch) {
-        std::string reply;
-        s = query(session, ":DISP:TRAC:STAT" + text::fmtInt(ch) + "?\r", kReplyMax, reply);
-        if (s < 0) return s;
-        if (!reply.empty() && reply.front() == '1') answer += ",INT" + text::fmtInt(ch);
-    }
-    return s;
-}
 } // namespace
 
 link::Status RetourneCatalogue(link::Session& session, const InstrumentState& state, std::string& answer) {
     answer.clear();
     if (state.FamilyCode == kFamilyKT7833) return kt7833Catalogue(session, answer);
-    if (state.FamilyCode == kFamilyCurrent) return currentCatalogue(session, state, answer);
+    if (state.FamilyCode == kFamilyCurrent) return displayedChannels(session, answer);
     if (isKT5833Family(state.FamilyCode))
         return query(session, ":FORM:DATA INT;:FORM:DINT ON;:TRAC:CAT?\n", kReplyMax, answer);
     return link::kSuccess;

@@ -17,7 +17,8 @@ namespace vk::control::older {
 //  - KT7833: three bytes: the state of CH1 and CH2 ('0' available) and the memory state (the
 //    register's three low digits, kept in one byte). Each request is repeated every 0.5 s until a
 //    well-formed reply comes, at most kt7833::kMaxTries times (then the time-out status);
-//  - current family: ",INT<n>" for each displayed channel n, after an empty start;
+//  - current family: ",INT<n>" for each displayed channel n, after an empty start
+//    (displayedChannels);
 //  - KT5833: the catalogue reply (comma-separated trace names).
 // Returns 0 or a positive status, or the first negative status of a write or read. Other families:
 // nothing asked, answer empty, 0.

@@ -2,7 +2,6 @@
 
 #include "control/older/older_common.h"
 #include "control/older/older_ids.h"
-#include "control/older/older_texts.h"
 #include "control/older/signature.h"
 #include "platform/graph/graph_model.h"
 #include "platform/message_numbers.h"
@@ -11,10 +10,10 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/registry.h"
-#include "shell/display/window_kinds.h"
 #include "shell/display_ui/window_access.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/text/local_text.h"
+#include "shell/translate/traduc_dialogs.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <algorithm>
@@ -234,19 +233,9 @@ void registerExporter6333Callback() {
 }
 
 int openExport6333Panel() {
-    // Only a trace window has traces to send.
-    const int w = shell::display_ui::activeWindowIndex();
-    if (w < 0) {
-        shell::PopupErreur(msg::NoGraphSelected);
-        return -1;
-    }
-    if (shell::display_ui::windowRecord(w).kind != shell::display::window_kind::Traces) {
-        shell::PopupErreur(msg::InvalidGraphType);
-        return -1;
-    }
     const int panel = loadDialogPanel(e::Panel);
     if (panel <= 0) return panel < 0 ? panel : -1;
-    TraducExporter6333(panel);
+    shell::TraducExporter6333(panel);
     ui::installPopup(panel);
     Exporter6333(panel, e::Kind, Event::Commit, 0, 0);
     return panel;

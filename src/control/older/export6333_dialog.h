@@ -19,10 +19,9 @@ int Exporter6333(int panel, int control, ui::Event event, int data1, int data2);
 
 void registerExporter6333Callback();
 
-// The dialog as File command 9 opens it for the KT6333 family: message 4 when no graph window is
-// active and 5 when the active one is not a trace window; otherwise loaded as a child of the main
-// window, retitled, shown as a modal pop-up and filled. The panel's handle, or a negative value
-// when it was refused or could not be loaded.
+// The dialog as File command 9 opens it for the KT6333 family once a trace window is active:
+// loaded as a child of the main window, retitled, shown as a modal pop-up and filled. The panel's
+// handle, or a negative value when it could not be loaded.
 int openExport6333Panel();
 
 } // namespace vk::control::older

@@ -3,7 +3,6 @@
 #include "control/older/catalogue.h"
 #include "control/older/older_common.h"
 #include "control/older/older_ids.h"
-#include "control/older/older_texts.h"
 #include "control/older/transfer_names.h"
 #include "control/screen_copy/screen_copy_panel.h"
 #include "instrument/instrument_globals.h"
@@ -18,6 +17,7 @@
 #include "shell/opener/opener_services.h"
 #include "shell/opener/trace_opener.h"
 #include "shell/options/options_hooks.h"
+#include "shell/translate/traduc_dialogs.h"
 
 #include <string>
 #include <system_error>
@@ -203,7 +203,7 @@ void registerImporterCallback() {
 int openImportPanel() {
     const int panel = loadDialogPanel(im::Panel);
     if (panel <= 0) return panel < 0 ? panel : -1;
-    TraducImporter(panel);
+    shell::TraducImporter(panel);
     Importer(panel, im::Kind, Event::Commit, 0, 0);
     ui::installPopup(panel);
     return panel;

@@ -6,8 +6,8 @@ namespace vk::control {
 
 // KT5833 ('A' to 'K') and KT7833 ('l'): the `ImportPanel` (17), filled and shown as a modal pop-up.
 void openImportOlder();
-// KT6333 ('a'): the `Export6333Panel` (10), shown as a modal pop-up and filled; message 4 or 5
-// (and no dialog) when the active window is not a trace window.
+// KT6333 ('a'), once a trace window is active: the `Export6333Panel` (10), shown as a modal pop-up
+// and filled.
 void openExport6333();
 
 // Registers the dialogs' callbacks and puts the KT6333 Control panel into the Options hooks.

@@ -1,6 +1,8 @@
 #pragma once
 // Panel and control numbers of the older families' dialogs in resources/vkdoran.uir: the KT6333
 // Control panel, the KT6333 export dialog and the import dialog of the KT5833 and KT7833 families.
+#include "shell/translate/traduc_dialogs.h"
+
 namespace vk::control::older {
 
 namespace control6333 {
@@ -21,22 +23,23 @@ inline constexpr int Channels = 4;
 inline constexpr int SingleMode = 2; // trigger mode ring value of single acquisitions
 } // namespace control6333
 
+// The numbers the retitling also uses are the shell's.
 namespace export6333 {
-inline constexpr int Panel = 10;
+inline constexpr int Panel = shell::export6333_panel::Number;
 inline constexpr int Export = 2;
-inline constexpr int Close = 3;
-inline constexpr int List = 4;
-inline constexpr int Kind = 5;        // 0 traces, 1 setups
-inline constexpr int Destination = 6; // 0 front panel, 1 memory, 2 card
-inline constexpr int FileName = 7;
+inline constexpr int Close = shell::export6333_panel::Close;
+inline constexpr int List = shell::export6333_panel::List;
+inline constexpr int Kind = 5;                                      // 0 traces, 1 setups
+inline constexpr int Destination = shell::export6333_panel::Source; // 0 front panel, 1 memory, 2 card
+inline constexpr int FileName = shell::export6333_panel::FileName;
 } // namespace export6333
 
 namespace import_older {
-inline constexpr int Panel = 17;
+inline constexpr int Panel = shell::import_panel::Number;
 inline constexpr int Import = 2;
-inline constexpr int Close = 3;
-inline constexpr int List = 4;
-inline constexpr int Kind = 5; // 0 traces, 1 setup, 2 screen copy
+inline constexpr int Close = shell::import_panel::Close;
+inline constexpr int List = shell::import_panel::List;
+inline constexpr int Kind = shell::import_panel::Kind; // 0 traces, 1 setup, 2 screen copy
 inline constexpr int TraceName = 6;
 } // namespace import_older
 

@@ -1,5 +1,6 @@
 #include "control/older/transfer_names.h"
 
+#include "control/exchange/exchange_state.h"
 #include "platform/paths/paths.h"
 #include "platform/text/format.h"
 
@@ -9,30 +10,20 @@
 namespace vk::control::older {
 
 namespace {
-constexpr int kNumbers = 100;
-
-TransferNamesState state;
+constexpr int kMaxSkipped = 100;
 
 std::filesystem::path next(std::string_view prefix) {
+    auto& st = exchangeState();
     std::filesystem::path file;
-    for (int tries = 0; tries < kNumbers; ++tries) {
-        const int n = state.indexTemp % kNumbers;
-        state.indexTemp = (state.indexTemp + 1) % kNumbers;
-        file = paths::workFolder() / (std::string(prefix) + text::fmtIntZeroPad(n, 2) + "_.tmp");
+    for (int tries = 0; tries < kMaxSkipped; ++tries) {
+        file = paths::workFolder() / (std::string(prefix) + text::fmtIntZeroPad(st.indexTemp, 2) + "_.tmp");
+        ++st.indexTemp;
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) break;
     }
     return file;
 }
 } // namespace
-
-TransferNamesState& transferNamesState() {
-    return state;
-}
-
-void resetTransferNamesState() {
-    state = {};
-}
 
 std::filesystem::path nextSetupTransferFile() {
     return next("____z");

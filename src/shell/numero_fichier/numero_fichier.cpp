@@ -7,6 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/registry.h"
+#include "shell/text/shell_texts.h"
 
 namespace vk::shell {
 
