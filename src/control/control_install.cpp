@@ -1,9 +1,11 @@
 #include "control/control_install.h"
 
+#include "control/panel/control_panel.h"
+
 namespace vk::control {
 
 void installControl() {
-    // Each entry this library brings is set here, e.g. shellHooks().x = control::X.
+    installControlPanel();
 }
 
 } // namespace vk::control
