@@ -97,8 +97,11 @@ SettingsFetch fetchSettingsRecord(link::Session& session) {
     std::size_t count = 0;
     s = dvDRL9676_Read_Binary_Data(session, buffer, count);
     if (s != link::kSuccess && s != link::kSuccessMaxCount) {
-        const long long error = instrumentError(session);
-        out.instrumentRefused = error < 0;
+        const Reply r = ask(session, "\rSYST:ERR?\r", kErrorReplySize);
+        const auto named = r.status < 0 ? std::nullopt : scanInteger(r.text);
+        const long long error = named.value_or(-1);
+        // Only an error number the instrument itself reports counts as its refusal.
+        out.instrumentRefused = named && *named < 0;
         out.status = error < 0 ? static_cast<link::Status>(error) : (s < 0 ? s : link::kErrorIo);
         return out;
     }

@@ -1,0 +1,125 @@
+#pragma once
+// Common set-up of the Control panel tests: fresh program state, the resource file of the source
+// tree, the program's error pop-up recorded (and closing the session as the program does), the
+// session's close closing the panel, and an instrument of a given family on a fake device.
+#include "control/live_view_link.h"
+#include "control/panel/control_panel.h"
+#include "control/panel/control_panel_ids.h"
+#include "instrument/instrument_fixture.h"
+#include "instrument/instrument_session.h"
+#include "instrument/kt7833/register_frame.h"
+#include "instrument/model_band.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/panels.h"
+#include "platform/ui/ui.h"
+#include "shell/errors/popup_erreur.h"
+#include "shell/options/options_hooks.h"
+#include "shell/options/options_state.h"
+#include "shell/state/program_state.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace vk::testing {
+
+// A settings record of the full layout (1640 bytes, big-endian fields) for the read-back.
+struct FullRecord {
+    std::string bytes = std::string(1640, '\0');
+    void u16(std::size_t at, unsigned v) {
+        bytes[at] = static_cast<char>((v >> 8) & 0xFF);
+        bytes[at + 1] = static_cast<char>(v & 0xFF);
+    }
+    void u32(std::size_t at, unsigned long v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    }
+    // A plain record: every channel on, volts index 3, timebase index 18, running, auto trigger.
+    static FullRecord plain() {
+        FullRecord r;
+        for (int k = 0; k < 4; ++k) {
+            r.u32(40 + 8 * static_cast<std::size_t>(k), 1);
+            r.u16(220 + 2 * static_cast<std::size_t>(k), 3);
+            r.u16(1300 + 2 * static_cast<std::size_t>(k), static_cast<unsigned>(k + 1));
+        }
+        r.u16(10, 18);
+        return r;
+    }
+    // The instrument's reply to "\rSYST:SET?\r".
+    std::string reply() const { return "#4" + std::to_string(bytes.size()) + bytes + "\n\r"; }
+};
+
+class ControlTest : public InstrumentTest {
+protected:
+    ControlTest() {
+        shell::resetProgramState();
+        shell::options::optionsState().resourceFile = std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
+        auto& popup = shell::errorPopupState().hooks;
+        popup.closeSession = [] { instrument::dvKT5833_close(instrument::instrumentGlobals().session); };
+        popup.showMessage = [this](const std::string& title, const std::string&) {
+            calls_.push_back("Popup " + title);
+            return 0;
+        };
+        instrument::InstrumentHooks h = recordingHooks();
+        h.closeControlPanel = [this] {
+            calls_.push_back("closeControlPanel");
+            if (const int panel = control::controlPanel()) ui::raisePanelEvent(panel, ui::Event::Close);
+        };
+        hooks_.reset();
+        hooks_ = std::make_unique<instrument::ScopedInstrumentHooks>(std::move(h));
+    }
+    ~ControlTest() override {
+        ui::discardAllPanels();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        shell::resetProgramState();
+    }
+
+    // An identified instrument on a fake device: the current family answers every link check.
+    std::shared_ptr<link::FakeDevice> connect(std::uint8_t family, std::int32_t modelNumber = 0,
+                                              link::InterfaceType type = link::InterfaceType::Tcpip) {
+        auto device = connectFake(type);
+        auto& g = instrument::instrumentGlobals();
+        auto& s = g.SetUp;
+        s.FamilyCode = family;
+        s.modelNumber = modelNumber;
+        s.channelMask = modelNumber % 10 == 4 ? 15 : 3;
+        s.positionUnitsPerDivision = 22;
+        s.recordLength = 2500;
+        s.firmwareVersion = 3.0;
+        if (family == instrument::kFamilyCurrent) {
+            g.tables = instrument::currentFamilyTables(instrument::TimeBasePatch::None);
+            device->answer("\r*IDN?\r", "KORVAL,DRL9676,0,3.00\r");
+        }
+        return device;
+    }
+
+    // Opens the panel through the Options hook (fills it and reads the settings back).
+    int open() { return shell::options::optionsHooks().loadControlPanel(); }
+    int panel() const { return control::controlPanel(); }
+
+    // Sets a control and commits it as the user would.
+    void commit(int control, int value) {
+        ui::setValue(panel(), control, value);
+        ui::raiseControlEvent(panel(), control, ui::Event::Commit);
+    }
+    void press(int control) { ui::raiseControlEvent(panel(), control, ui::Event::Commit); }
+
+    // The writes from index `from` on.
+    static std::vector<std::string> writesFrom(const link::FakeDevice& d, std::size_t from) {
+        const auto all = d.writes();
+        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+    }
+
+    // The ring's items as "label=value" in order.
+    std::vector<std::string> items(int control) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < ui::itemCount(panel(), control); ++i)
+            out.push_back(ui::itemLabel(panel(), control, i) + "=" +
+                          std::to_string(std::get<int>(ui::itemValue(panel(), control, i).value_or(-999))));
+        return out;
+    }
+};
+
+} // namespace vk::testing

@@ -1,0 +1,122 @@
+// `Controle`: each committed control of the Control panel sends its family's exact bytes through
+// the family's driver, after the current family's link check.
+#include "control_fixture.h"
+#include "instrument/instrument_globals.h"
+
+using namespace vk;
+using namespace vk::instrument;
+namespace cp = vk::control::cp;
+using vk::instrument::kt7833::writeRequest;
+
+namespace {
+
+struct Row {
+    int control;
+    int value; // -1: a button
+    std::vector<std::string> writes;
+};
+
+class ControleDispatch : public vk::testing::ControlTest {
+protected:
+    void run(link::FakeDevice& device, const std::vector<Row>& rows) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE("control " + std::to_string(row.control));
+            const auto before = device.writes().size();
+            if (row.value < 0)
+                press(row.control);
+            else
+                commit(row.control, row.value);
+            EXPECT_EQ(writesFrom(device, before), row.writes);
+        }
+    }
+};
+
+const std::string kCheck = "\r*IDN?\r";
+
+// A KT5833 instrument's replies to the read-back: CH1 1 V, CH2 5 mV, 1 ms, running.
+void answerKT5833(link::FakeDevice& d) {
+    for (const auto& [q, a] : std::vector<std::pair<std::string, std::string>>{
+             {"INP1:RANG?\n", "1.000E+00\n"},
+             {"INP1:COUP?\n", "DC\n"},
+             {"INP2:RANG?\n", "5.000E-03\n"},
+             {"INP2:COUP?\n", "AC\n"},
+             {"TIM:RANG?\n", "1.000E-03\n"},
+             {"TRIG:SOUR?\n", "CH2\n"},
+             {"ACQ:MODE?\n", "REFR\n"},
+             {"TIM:MODE?\n", "AUTO\n"},
+             {"TRIG:COUP?\n", "DC\n"},
+             {"TRIG:SLOP?\n", "+\n"},
+             {"INIT:CONT?\n", "1\n"}})
+        d.answer(q, a);
+}
+
+TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
+    auto device = connect(kFamilyCurrent, model::k9676);
+    device->answer("\rSYST:SET?\r", vk::testing::FullRecord::plain().reply());
+    ASSERT_EQ(open(), 0);
+    run(*device, {
+                     {3, 0, {kCheck, ":DISP:TRAC:STAT1 0\r"}},
+                     {11, 5, {kCheck, ":VOLT1:RANG:PTP 400E-3\r"}},
+                     {8, 3, {kCheck, ":VOLT2:RANG:PTP 80E-3\r"}},
+                     {15, 1, {kCheck, ":INP1:COUP DC\r"}},
+                     {20, 2, {kCheck, ":BAND2 1500000.000000\r"}},
+                     {25, 18, {kCheck, ":DISP:TRAC:X:PDIV 1.000000e-03\r"}},
+                     {24, 19, {kCheck, ":DISP:TRAC:X:PDIV 2.000000e-03\r"}},
+                     {27, 1, {kCheck, ":TRIG:SOUR INT2\r"}},
+                     {28, 3, {kCheck, "TRIG:FILT:LPAS ON\r"}},
+                     {29, 2, {kCheck, ":INIT:NAME EDGE\r"}},
+                     {30, 0, {kCheck, ":TRIG:SLOP NEG\r"}},
+                     {31, 1, {kCheck, "TRIG:HYST 3\r"}},
+                     {41, 1, {kCheck, "AVER:TYPE ENV\r"}},
+                     {42, -1, {kCheck, ":TRIG:RUN:STAT 1\r"}},
+                 });
+    EXPECT_TRUE(calls_.empty() || calls_ == std::vector<std::string>{}) << calls_.front();
+}
+
+TEST_F(ControleDispatch, KT5833EveryRow) {
+    auto device = connect('A');
+    answerKT5833(*device);
+    ASSERT_EQ(open(), 0);
+    run(*device, {
+                     {11, 9, {":INP1:RANG 1\n"}},
+                     {16, 2, {":INP2:COUP GND\n"}},
+                     {25, 18, {":TIM:RANG 1E-3\n"}},
+                     {27, 3, {":TRIG:SOUR LINE\n"}},
+                     {28, 1, {":TRIG:COUP AC\n"}},
+                     {29, 1, {":ACQ:MODE REFR;:TIM:MODE NORM\n"}},
+                     {30, 1, {":TRIG:SLOP +\n"}},
+                     // Running (continuous acquisition on): stop.
+                     {42, -1, {":ABOR\n"}},
+                     {42, -1, {":INIT:CONT ON\n"}},
+                     // The current family's own settings never reach this family's link.
+                     {41, 1, {}},
+                     {31, 1, {}},
+                 });
+    // In single mode run/stop arms the instrument each time.
+    run(*device, {{29, 2, {":ACQ:MODE SING\n"}}, {42, -1, {":INIT:IMM\n"}}, {42, -1, {":INIT:IMM\n"}}});
+    EXPECT_EQ(instrumentGlobals().SetUp.runState, 1);
+}
+
+TEST_F(ControleDispatch, KT7833EveryRow) {
+    auto device = connect(kFamilyKT7833);
+    for (const int address : {5, 1, 15, 11, 21, 31, 33, 35, 37})
+        device->answer(vk::instrument::kt7833::readRequest(address),
+                       std::string("\x06") + *vk::instrument::kt7833::buildFrame({address, {0}}) + "\x05");
+    ASSERT_EQ(open(), 0);
+    run(*device, {
+                     {11, 9, {writeRequest(6, 9)}},
+                     {16, 1, {writeRequest(12, 1)}},
+                     // Channel switches write the display-state registers of this family.
+                     {4, 0, {writeRequest(14, 1)}},
+                     {4, 1, {writeRequest(14, 0)}},
+                     {25, 10, {writeRequest(22, 10)}},
+                     {29, 2, {writeRequest(32, 2)}},
+                     {27, 1, {writeRequest(34, 1)}},
+                     {28, 3, {writeRequest(36, 3)}},
+                     {30, 1, {writeRequest(38, 1)}},
+                     {42, -1, {"\x02"
+                               "04000008000401110523\x03"}},
+                 });
+}
+
+} // namespace
