@@ -55,7 +55,8 @@ class ControlTest : public InstrumentTest {
 protected:
     ControlTest() {
         shell::resetProgramState();
-        shell::options::optionsState().resourceFile = std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
+        shell::options::optionsState().resourceFile =
+            std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
         auto& popup = shell::errorPopupState().hooks;
         popup.closeSession = [] { instrument::dvKT5833_close(instrument::instrumentGlobals().session); };
         popup.showMessage = [this](const std::string& title, const std::string&) {

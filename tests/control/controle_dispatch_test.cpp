@@ -35,18 +35,18 @@ const std::string kCheck = "\r*IDN?\r";
 
 // A KT5833 instrument's replies to the read-back: CH1 1 V, CH2 5 mV, 1 ms, running.
 void answerKT5833(link::FakeDevice& d) {
-    for (const auto& [q, a] : std::vector<std::pair<std::string, std::string>>{
-             {"INP1:RANG?\n", "1.000E+00\n"},
-             {"INP1:COUP?\n", "DC\n"},
-             {"INP2:RANG?\n", "5.000E-03\n"},
-             {"INP2:COUP?\n", "AC\n"},
-             {"TIM:RANG?\n", "1.000E-03\n"},
-             {"TRIG:SOUR?\n", "CH2\n"},
-             {"ACQ:MODE?\n", "REFR\n"},
-             {"TIM:MODE?\n", "AUTO\n"},
-             {"TRIG:COUP?\n", "DC\n"},
-             {"TRIG:SLOP?\n", "+\n"},
-             {"INIT:CONT?\n", "1\n"}})
+    for (const auto& [q, a] :
+         std::vector<std::pair<std::string, std::string>>{{"INP1:RANG?\n", "1.000E+00\n"},
+                                                          {"INP1:COUP?\n", "DC\n"},
+                                                          {"INP2:RANG?\n", "5.000E-03\n"},
+                                                          {"INP2:COUP?\n", "AC\n"},
+                                                          {"TIM:RANG?\n", "1.000E-03\n"},
+                                                          {"TRIG:SOUR?\n", "CH2\n"},
+                                                          {"ACQ:MODE?\n", "REFR\n"},
+                                                          {"TIM:MODE?\n", "AUTO\n"},
+                                                          {"TRIG:COUP?\n", "DC\n"},
+                                                          {"TRIG:SLOP?\n", "+\n"},
+                                                          {"INIT:CONT?\n", "1\n"}})
         d.answer(q, a);
 }
 
@@ -114,8 +114,10 @@ TEST_F(ControleDispatch, KT7833EveryRow) {
                      {27, 1, {writeRequest(34, 1)}},
                      {28, 3, {writeRequest(36, 3)}},
                      {30, 1, {writeRequest(38, 1)}},
-                     {42, -1, {"\x02"
-                               "04000008000401110523\x03"}},
+                     {42,
+                      -1,
+                      {"\x02"
+                       "04000008000401110523\x03"}},
                  });
 }
 
