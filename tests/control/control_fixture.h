@@ -25,6 +25,13 @@
 
 namespace vk::testing {
 
+// A record as the instrument sends it: a definite-length block with four length digits.
+inline std::string blockReply(const std::string& record) {
+    std::string digits = std::to_string(record.size());
+    digits.insert(0, 4 - std::min<std::size_t>(4, digits.size()), '0');
+    return "#4" + digits + record + "\n\r";
+}
+
 // A settings record of the full layout (1640 bytes, big-endian fields) for the read-back.
 struct FullRecord {
     std::string bytes = std::string(1640, '\0');
@@ -48,7 +55,7 @@ struct FullRecord {
         return r;
     }
     // The instrument's reply to "\rSYST:SET?\r".
-    std::string reply() const { return "#4" + std::to_string(bytes.size()) + bytes + "\n\r"; }
+    std::string reply() const { return blockReply(bytes); }
 };
 
 class ControlTest : public InstrumentTest {

@@ -59,8 +59,8 @@ Ring currentTriggerSources(const InstrumentState& s) {
     if (s.quillaven) return labelled({{"Ch A", 0}, {"Ch B", 1}});
     const int band = bandOf(s);
     const bool four = channelsOf(s) == 4;
-    Ring r = labelled({{"CH1", 0}, {"CH2", 1}});
     if (band <= 5) {
+        Ring r = labelled({{"CH1", 0}, {"CH2", 1}});
         if (four) {
             r.push_back({"CH3", 2});
             r.push_back({"CH4", 3});
@@ -70,8 +70,9 @@ Ring currentTriggerSources(const InstrumentState& s) {
         r.push_back({"LINE", 4});
         return r;
     }
-    if (four) r.push_back({"CH3", 2});
-    r.push_back({"CH4", 3});
+    // The upper bands' two-channel models use channels 1 and 4.
+    Ring r = four ? labelled({{"CH1", 0}, {"CH2", 1}, {"CH3", 2}, {"CH4", 3}})
+                  : labelled({{"CH1", 0}, {"CH4", 3}});
     if (band == 6) {
         r.push_back({"LINE", 4});
         r.push_back({"EXT", 5});
