@@ -217,8 +217,7 @@ TEST_F(ControlFilling, KT5833Letters) {
                   {"DC=0", "AC=1", "LFR=2", "HFR=3", "TV=4"}},
          }) {
         SCOPED_TRACE(std::string(1, c.letter));
-        ui::discardAllPanels();
-        shell::shellState().FenPrinc[cp::kPanelNumber] = 0;
+        freshProgram();
         auto device = openModel({"KT5833", static_cast<std::uint8_t>(c.letter), 0, 1.0, 0, {}, 0});
         EXPECT_EQ(device->writes().at(0), ":MODE NUM\n");
         EXPECT_EQ(device->writes().at(1), ":SYST:KLOC ON\n");

@@ -61,15 +61,7 @@ struct FullRecord {
 class ControlTest : public InstrumentTest {
 protected:
     ControlTest() {
-        shell::resetProgramState();
-        shell::options::optionsState().resourceFile =
-            std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
-        auto& popup = shell::errorPopupState().hooks;
-        popup.closeSession = [] { instrument::dvKT5833_close(instrument::instrumentGlobals().session); };
-        popup.showMessage = [this](const std::string& title, const std::string&) {
-            calls_.push_back("Popup " + title);
-            return 0;
-        };
+        freshProgram();
         instrument::InstrumentHooks h = recordingHooks();
         h.closeControlPanel = [this] {
             calls_.push_back("closeControlPanel");
@@ -82,6 +74,21 @@ protected:
         ui::discardAllPanels();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         shell::resetProgramState();
+    }
+
+    // Every panel gone and the program's state as at start, the error pop-up recorded.
+    void freshProgram() {
+        ui::discardAllPanels();
+        shell::resetProgramState();
+        calls_.clear();
+        shell::options::optionsState().resourceFile =
+            std::string(VKDORAN_SOURCE_DIR) + "/resources/vkdoran.uir";
+        auto& popup = shell::errorPopupState().hooks;
+        popup.closeSession = [] { instrument::dvKT5833_close(instrument::instrumentGlobals().session); };
+        popup.showMessage = [this](const std::string& title, const std::string&) {
+            calls_.push_back("Popup " + title);
+            return 0;
+        };
     }
 
     // An identified instrument on a fake device: the current family answers every link check.
