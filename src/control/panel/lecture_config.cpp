@@ -5,12 +5,12 @@
 #include "control/panel/control_panel.h"
 #include "control/panel/control_panel_ids.h"
 #include "control/panel/index_tables.h"
+#include "control/panel/kt5833_replies.h"
 #include "instrument/driver/driver_io.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/kt7833/kt7833_exchange.h"
 #include "instrument/kt7833/register_map.h"
 #include "platform/message_numbers.h"
-#include "platform/text/scan.h"
 #include "platform/ui/controls.h"
 #include "shell/errors/popup_erreur.h"
 
@@ -43,13 +43,6 @@ constexpr std::array<RegisterRead, 9> kKT7833Reads{{
     {r7::kTriggerSlope, 2},
 }};
 
-char at(const std::string& reply, std::size_t i) {
-    return i < reply.size() ? reply[i] : '\0';
-}
-
-std::optional<double> number(const std::string& reply) {
-    return text::TextScanner(reply).readDouble();
-}
 } // namespace
 
 int linkFailed() {
@@ -97,90 +90,37 @@ int readBackKT5833(link::Session& session, int panel) {
     auto ask = [&](const std::string& command, std::string& reply) {
         return query(session, command, kReplyMax, reply) >= 0;
     };
-    std::array<std::string, 2> range, coupling;
-    std::string timeBase, source, acquisition, timeMode, triggerCoupling, slope, running;
-    for (int i = 0; i < 2; ++i)
-        if (!ask("INP" + std::to_string(i + 1) + ":RANG?\n", range[static_cast<std::size_t>(i)]) ||
-            !ask("INP" + std::to_string(i + 1) + ":COUP?\n", coupling[static_cast<std::size_t>(i)]))
+    KT5833Replies r;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        if (!ask("INP" + n + ":RANG?\n", r.range[i]) || !ask("INP" + n + ":COUP?\n", r.coupling[i]))
             return linkFailed();
-    if (!ask("TIM:RANG?\n", timeBase) || !ask("TRIG:SOUR?\n", source) || !ask("ACQ:MODE?\n", acquisition))
+    }
+    if (!ask("TIM:RANG?\n", r.timeBase) || !ask("TRIG:SOUR?\n", r.source) ||
+        !ask("ACQ:MODE?\n", r.acquisition))
         return linkFailed();
-    if (at(acquisition, 0) != 'S' && !ask("TIM:MODE?\n", timeMode)) return linkFailed();
-    if (!ask("TRIG:COUP?\n", triggerCoupling) || !ask("TRIG:SLOP?\n", slope) || !ask("INIT:CONT?\n", running))
+    if (!isSingleAcquisition(r.acquisition) && !ask("TIM:MODE?\n", r.timeMode)) return linkFailed();
+    if (!ask("TRIG:COUP?\n", r.triggerCoupling) || !ask("TRIG:SLOP?\n", r.slope) ||
+        !ask("INIT:CONT?\n", r.running))
         return linkFailed();
 
+    const KT5833Settings v = interpretKT5833(r);
     const std::uint8_t family = s.FamilyCode;
     for (int i = 0; i < 2; ++i) {
         const auto ch = static_cast<std::size_t>(i);
-        if (const auto vpd = number(range[ch])) s.voltsPerDivision[ch] = *vpd;
-        switch (at(coupling[ch], 0)) {
-        case 'A':
-            s.coupling[ch] = 0;
-            break;
-        case 'D':
-            s.coupling[ch] = 1;
-            break;
-        case 'G':
-            s.coupling[ch] = 2;
-            break;
-        default:
-            break;
-        }
+        if (v.voltsPerDivision[ch]) s.voltsPerDivision[ch] = *v.voltsPerDivision[ch];
+        if (v.coupling[ch]) s.coupling[ch] = *v.coupling[ch];
         const int index = IndexVolt(family, s.voltsPerDivision[ch]);
         ui::setValue(panel, cp::range(i), index);
         ui::setValue(panel, cp::rangeTwin(i), index);
         ui::setValue(panel, cp::coupling(i), s.coupling[ch]);
     }
-    if (const auto seconds = number(timeBase)) ui::setValue(panel, cp::TimeBase, IndexBdt(family, *seconds));
-
-    std::optional<int> src;
-    if (at(source, 2) == '1')
-        src = 0;
-    else if (at(source, 2) == '2')
-        src = 1;
-    else if (at(source, 0) == 'A')
-        src = 2;
-    else if (at(source, 0) == 'L')
-        src = 3;
-    else if (at(source, 0) == 'E')
-        src = 4;
-    if (src) ui::setValue(panel, cp::TriggerSource, *src);
-
-    std::optional<int> mode;
-    if (at(acquisition, 0) == 'S')
-        mode = 2;
-    else if (at(timeMode, 0) == 'A')
-        mode = 0;
-    else if (at(timeMode, 0) == 'N')
-        mode = 1;
-    if (mode) ui::setValue(panel, cp::TriggerMode, *mode);
-
-    int tc = 4;
-    switch (at(triggerCoupling, 0)) {
-    case 'D':
-        tc = 0;
-        break;
-    case 'A':
-        tc = 1;
-        break;
-    case 'L':
-        tc = 2;
-        break;
-    case 'H':
-        tc = 3;
-        break;
-    default:
-        tc = at(triggerCoupling, 3) == 'V' ? 5 : 4;
-        break;
-    }
-    ui::setValue(panel, cp::TriggerCoupling, tc);
-
-    if (at(slope, 0) == '+')
-        ui::setValue(panel, cp::TriggerSlope, 1);
-    else if (at(slope, 0) == '-')
-        ui::setValue(panel, cp::TriggerSlope, 0);
-
-    s.runState = at(running, 1) == 'N' || at(running, 0) == '1' ? 0 : 1;
+    if (v.secondsPerDivision) ui::setValue(panel, cp::TimeBase, IndexBdt(family, *v.secondsPerDivision));
+    if (v.source) ui::setValue(panel, cp::TriggerSource, *v.source);
+    if (v.mode) ui::setValue(panel, cp::TriggerMode, *v.mode);
+    ui::setValue(panel, cp::TriggerCoupling, v.triggerCoupling);
+    if (v.slope) ui::setValue(panel, cp::TriggerSlope, *v.slope);
+    s.runState = v.runState;
     return 0;
 }
 
