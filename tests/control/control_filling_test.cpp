@@ -38,16 +38,8 @@ protected:
             const std::string record = m.recordSize == 1640 ? vk::testing::FullRecord::plain().bytes
                                                             : std::string(m.recordSize, '\0');
             device->answer("\rSYST:SET?\r", vk::testing::blockReply(record));
-        } else if (m.family == kFamilyKT7833) {
-            for (const int address : {5, 1, 15, 11, 21, 31, 33, 35, 37})
-                device->answer(kt7833::readRequest(address),
-                               std::string("\x06") + *kt7833::buildFrame({address, {0}}) + "\x05");
         } else {
-            for (const char* q : {"INP1:RANG?\n", "INP2:RANG?\n", "TIM:RANG?\n"})
-                device->answer(q, "1E-3\n");
-            for (const char* q : {"INP1:COUP?\n", "INP2:COUP?\n", "TRIG:SOUR?\n", "ACQ:MODE?\n",
-                                  "TIM:MODE?\n", "TRIG:COUP?\n", "TRIG:SLOP?\n", "INIT:CONT?\n"})
-                device->answer(q, "A\n");
+            answerReadBack(*device);
         }
         EXPECT_EQ(open(), 0);
         return device;

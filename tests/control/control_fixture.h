@@ -110,6 +110,28 @@ protected:
         return device;
     }
 
+    // Every family's read-back answered: the current family's plain record; a KT5833 instrument at
+    // CH1 1 V, CH2 5 mV, 1 ms, source CH2, auto, running; a KT7833 one with every register at 0.
+    static void answerReadBack(link::FakeDevice& d) {
+        d.answer("\rSYST:SET?\r", FullRecord::plain().reply());
+        for (const auto& [q, a] :
+             std::vector<std::pair<std::string, std::string>>{{"INP1:RANG?\n", "1.000E+00\n"},
+                                                              {"INP1:COUP?\n", "DC\n"},
+                                                              {"INP2:RANG?\n", "5.000E-03\n"},
+                                                              {"INP2:COUP?\n", "AC\n"},
+                                                              {"TIM:RANG?\n", "1.000E-03\n"},
+                                                              {"TRIG:SOUR?\n", "CH2\n"},
+                                                              {"ACQ:MODE?\n", "REFR\n"},
+                                                              {"TIM:MODE?\n", "AUTO\n"},
+                                                              {"TRIG:COUP?\n", "DC\n"},
+                                                              {"TRIG:SLOP?\n", "+\n"},
+                                                              {"INIT:CONT?\n", "1\n"}})
+            d.answer(q, a);
+        for (const int address : {5, 1, 15, 11, 21, 31, 33, 35, 37})
+            d.answer(instrument::kt7833::readRequest(address),
+                     std::string("\x06") + *instrument::kt7833::buildFrame({address, {0}}) + "\x05");
+    }
+
     // Opens the panel through the Options hook (fills it and reads the settings back).
     int open() { return shell::options::optionsHooks().loadControlPanel(); }
     int panel() const { return control::controlPanel(); }

@@ -86,10 +86,7 @@ TEST_F(ControleBehaviour, ARefusedChangeIsReportedAndReadBack) {
 
 TEST_F(ControleBehaviour, AFailedWriteClosesTheSessionAndThePanel) {
     auto device = connect('A');
-    for (const char* q :
-         {"INP1:RANG?\n", "INP2:RANG?\n", "TIM:RANG?\n", "INP1:COUP?\n", "INP2:COUP?\n", "TRIG:SOUR?\n",
-          "ACQ:MODE?\n", "TIM:MODE?\n", "TRIG:COUP?\n", "TRIG:SLOP?\n", "INIT:CONT?\n"})
-        device->answer(q, "1\n");
+    answerReadBack(*device);
     ASSERT_EQ(open(), 0);
     device->expect(":INP1:COUP DC\n", "", link::kErrorIo);
     commit(cp::coupling(0), 1);
@@ -242,14 +239,7 @@ TEST_F(ControleBehaviour, CloseClearsEachFamilysStatusAndUnlocks) {
         SCOPED_TRACE(c.family);
         freshProgram();
         auto device = connect(c.family, c.family == kFamilyCurrent ? model::k9676 : 0);
-        device->answer("\rSYST:SET?\r", vk::testing::FullRecord::plain().reply());
-        for (const char* q :
-             {"INP1:RANG?\n", "INP2:RANG?\n", "TIM:RANG?\n", "INP1:COUP?\n", "INP2:COUP?\n", "TRIG:SOUR?\n",
-              "ACQ:MODE?\n", "TIM:MODE?\n", "TRIG:COUP?\n", "TRIG:SLOP?\n", "INIT:CONT?\n"})
-            device->answer(q, "1\n");
-        for (const int address : {5, 1, 15, 11, 21, 31, 33, 35, 37})
-            device->answer(kt7833::readRequest(address),
-                           std::string("\x06") + *kt7833::buildFrame({address, {0}}) + "\x05");
+        answerReadBack(*device);
         ASSERT_EQ(open(), 0);
         shell::shellState().grafic = shell::kControlPanelActive;
         const std::size_t before = device->writes().size();

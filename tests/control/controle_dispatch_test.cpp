@@ -33,23 +33,6 @@ protected:
 
 const std::string kCheck = "\r*IDN?\r";
 
-// A KT5833 instrument's replies to the read-back: CH1 1 V, CH2 5 mV, 1 ms, running.
-void answerKT5833(link::FakeDevice& d) {
-    for (const auto& [q, a] :
-         std::vector<std::pair<std::string, std::string>>{{"INP1:RANG?\n", "1.000E+00\n"},
-                                                          {"INP1:COUP?\n", "DC\n"},
-                                                          {"INP2:RANG?\n", "5.000E-03\n"},
-                                                          {"INP2:COUP?\n", "AC\n"},
-                                                          {"TIM:RANG?\n", "1.000E-03\n"},
-                                                          {"TRIG:SOUR?\n", "CH2\n"},
-                                                          {"ACQ:MODE?\n", "REFR\n"},
-                                                          {"TIM:MODE?\n", "AUTO\n"},
-                                                          {"TRIG:COUP?\n", "DC\n"},
-                                                          {"TRIG:SLOP?\n", "+\n"},
-                                                          {"INIT:CONT?\n", "1\n"}})
-        d.answer(q, a);
-}
-
 TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
     auto device = connect(kFamilyCurrent, model::k9676);
     device->answer("\rSYST:SET?\r", vk::testing::FullRecord::plain().reply());
@@ -75,7 +58,7 @@ TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
 
 TEST_F(ControleDispatch, KT5833EveryRow) {
     auto device = connect('A');
-    answerKT5833(*device);
+    answerReadBack(*device);
     ASSERT_EQ(open(), 0);
     run(*device, {
                      {11, 9, {":INP1:RANG 1\n"}},
@@ -99,9 +82,7 @@ TEST_F(ControleDispatch, KT5833EveryRow) {
 
 TEST_F(ControleDispatch, KT7833EveryRow) {
     auto device = connect(kFamilyKT7833);
-    for (const int address : {5, 1, 15, 11, 21, 31, 33, 35, 37})
-        device->answer(vk::instrument::kt7833::readRequest(address),
-                       std::string("\x06") + *vk::instrument::kt7833::buildFrame({address, {0}}) + "\x05");
+    answerReadBack(*device);
     ASSERT_EQ(open(), 0);
     run(*device, {
                      {11, 9, {writeRequest(6, 9)}},
