@@ -36,6 +36,7 @@ const std::string kCheck = "\r*IDN?\r";
 TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
     auto device = connect(kFamilyCurrent, model::k9676);
     device->answer("\rSYST:SET?\r", vk::testing::FullRecord::plain().reply());
+    device->answer(":AUTOS:EXE\r*OPC?\r", "1\r");
     ASSERT_EQ(open(), 0);
     run(*device, {
                      {3, 0, {kCheck, ":DISP:TRAC:STAT1 0\r"}},
@@ -52,8 +53,11 @@ TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
                      {31, 1, {kCheck, "TRIG:HYST 3\r"}},
                      {41, 1, {kCheck, "AVER:TYPE ENV\r"}},
                      {42, -1, {kCheck, ":TRIG:RUN:STAT 1\r"}},
+                     // Autoset, then the settings read back.
+                     {43, -1, {kCheck, ":AUTOS:EXE\r*OPC?\r", "*CLS\r", "\rSYST:SET?\r"}},
                  });
-    EXPECT_TRUE(calls_.empty() || calls_ == std::vector<std::string>{}) << calls_.front();
+    EXPECT_EQ(ui::label(panel(), cp::RunStop), "RUN");
+    EXPECT_TRUE(calls_.empty());
 }
 
 TEST_F(ControleDispatch, KT5833EveryRow) {
