@@ -14,7 +14,6 @@
 #include "platform/ui/cursor.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/options/options_hooks.h"
-#include "shell/state/shell_state.h"
 
 #include <string>
 
@@ -87,7 +86,7 @@ void sourceCurrent(int panel, int source, InstrumentDriver& d, link::Session& se
         const auto k = static_cast<std::size_t>(source);
         ui::setValue(panel, cp::TriggerSlope, s.triggerSlope[k]);
         ui::setValue(panel, cp::TriggerCoupling, s.triggerCoupling[k]);
-        ui::setValue(panel, cp::NoiseReject, s.triggerNoiseReject[k]);
+        ui::setValue(panel, cp::NoiseReject, s.triggerNoiseReject[k] != 0 ? 1 : 0);
     }
     const bool line = source == 4;
     ui::setDimmed(panel, cp::TriggerCoupling, line);
