@@ -51,12 +51,11 @@ PersistenceStep persistenceStep(int v, int persistenceOn, bool networkFrames, bo
         return step;
     }
     const bool wanted = v == 1;
+    step.persistenceOn = persistenceOn;
     if (wanted != (persistenceOn == 1)) {
         step.kind = PersistenceStep::Kind::Switch;
         step.persistenceOn = wanted ? 1 : 0;
     }
-    step.persistenceOn = wanted ? 1 : 0;
-    if (step.kind == PersistenceStep::Kind::Nothing) step.persistenceOn = persistenceOn;
     return step;
 }
 
