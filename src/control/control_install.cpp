@@ -5,6 +5,7 @@
 #include "control/exchange/import_dialog.h"
 #include "control/exchange/older_dialogs_link.h"
 #include "control/older/older_dialogs.h"
+#include "control/panel/control_panel.h"
 #include "shell/shell_hooks.h"
 
 namespace vk::control {
@@ -19,6 +20,7 @@ void installControl() {
     installOlderDialogs();
     olderDialogsLink().importOlder = openImportOlder;
     olderDialogsLink().export6333 = openExport6333;
+    installControlPanel();
 }
 
 } // namespace vk::control

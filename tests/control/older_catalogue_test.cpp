@@ -107,20 +107,6 @@ TEST_F(OlderCatalogueSession, KT7833ListingGivesUpAfterBoundedTries) {
     EXPECT_EQ(device->writes().size(), static_cast<std::size_t>(kt7833::kMaxTries));
 }
 
-TEST(OlderReadback, KT6333Tables) {
-    EXPECT_EQ(indexVolt6333(80), 0);
-    EXPECT_EQ(indexVolt6333(1.6), 5);
-    EXPECT_EQ(indexVolt6333(0.016), 11);
-    EXPECT_EQ(indexVolt6333(0.0025), 10);
-    // 1.1 x between the neighbours of index i; index 0 is never given.
-    EXPECT_EQ(indexBdt6333(1e-3), 24);
-    EXPECT_EQ(indexBdt6333(2e-11), 1);
-    EXPECT_EQ(indexBdt6333(1e-11), 1);
-    EXPECT_EQ(indexBdt6333(1e-12), 9);
-    EXPECT_EQ(indexBdt6333(2), 34);
-    EXPECT_EQ(indexBdt6333(1000), 9);
-}
-
 TEST_F(OlderCatalogueSession, KT6333SettingsReadBack) {
     auto device = connectFake();
     const std::pair<const char*, const char*> replies[] = {{":SENS:VOLT1:PTP?\n", "1.6\n"},

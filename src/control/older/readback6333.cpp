@@ -1,6 +1,8 @@
 #include "control/older/readback6333.h"
 
+#include "control/panel/index_tables.h"
 #include "instrument/driver/driver_io.h"
+#include "instrument/instrument_state.h"
 #include "platform/text/format.h"
 #include "platform/text/scan.h"
 
@@ -11,18 +13,8 @@ namespace vk::control::older {
 
 namespace {
 constexpr std::size_t kReplyMax = 50;
-constexpr int kVoltDefault = 10;
-constexpr int kBdtDefault = 9;
 constexpr int kTimeBaseTop = 34;
-constexpr double kBdtMargin = 1.1;
 constexpr std::size_t kRunStateWindow = 10;
-
-constexpr std::array<double, 12> kVolts{80, 40, 16, 8, 4, 1.6, 0.8, 0.4, 0.16, 0.08, 0.04, 0.016};
-
-constexpr std::array<double, 36> kTimes{1e-11, 2e-11, 5e-11, 1e-10, 2e-10, 5e-10, 1e-9, 2e-9, 5e-9,
-                                        1e-8,  2e-8,  5e-8,  1e-7,  2e-7,  5e-7,  1e-6, 2e-6, 5e-6,
-                                        1e-5,  2e-5,  5e-5,  1e-4,  2e-4,  5e-4,  1e-3, 2e-3, 5e-3,
-                                        1e-2,  2e-2,  5e-2,  0.1,   0.2,   0.5,   1,    2,    5};
 
 class Asker {
 public:
@@ -64,27 +56,16 @@ std::optional<int> coupling(char c) {
 }
 } // namespace
 
-int indexVolt6333(double x) {
-    for (std::size_t i = 0; i < kVolts.size(); ++i)
-        if (kVolts[i] == x) return static_cast<int>(i);
-    return kVoltDefault;
-}
-
-int indexBdt6333(double x) {
-    const double y = kBdtMargin * x;
-    for (std::size_t i = 1; i + 1 < kTimes.size(); ++i)
-        if (kTimes[i - 1] < y && y < kTimes[i + 1]) return static_cast<int>(i);
-    return kBdtDefault;
-}
-
 link::Status readSettings6333(link::Session& session, Settings6333& out) {
     Asker a(session);
     for (std::size_t k = 0; k < out.range.size(); ++k) {
         const std::string ch = text::fmtInt(static_cast<long long>(k + 1));
-        if (const auto v = number(a.ask(":SENS:VOLT" + ch + ":PTP?\n"))) out.range[k] = indexVolt6333(*v);
+        if (const auto v = number(a.ask(":SENS:VOLT" + ch + ":PTP?\n")))
+            out.range[k] = IndexVolt(instrument::kFamilyKT6333, *v);
         out.coupling[k] = coupling(at(a.ask(":INP" + ch + ":COUP?\n"), 0));
     }
-    if (const auto t = number(a.ask(":SENS:SWE1:TINT?\n"))) out.timeBase = kTimeBaseTop - indexBdt6333(*t);
+    if (const auto t = number(a.ask(":SENS:SWE1:TINT?\n")))
+        out.timeBase = kTimeBaseTop - IndexBdt(instrument::kFamilyKT6333, *t);
 
     const std::string source = a.ask(":TRIG:SOUR?\n");
     if (const char c = at(source, 3); c >= '1' && c <= '4')

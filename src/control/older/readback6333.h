@@ -11,6 +11,7 @@ namespace vk::control::older {
 // Ring values read from a KT6333 instrument; a reply that matches none of the known forms leaves
 // its value empty (the control keeps what it showed).
 struct Settings6333 {
+    // `IndexVolt` and 34 - `IndexBdt` of the KT6333 tables.
     std::array<std::optional<int>, 4> range;    // controls 5 to 8 and their twins 9 to 12
     std::array<std::optional<int>, 4> coupling; // 13 to 16
     std::optional<int> timeBase;                // 17 and 18
@@ -20,13 +21,6 @@ struct Settings6333 {
     std::optional<int> triggerSlope;            // 22
     int runState = 0;                           // 0 running, 1 stopped (the KT6333 run/stop coding)
 };
-
-// `IndexVolt` with the KT6333 table (peak-to-peak ranges over eight divisions, 80 V down to
-// 16 mV): the index of the entry equal to x, else 10.
-int indexVolt6333(double x);
-// `IndexBdt` with the KT6333 table (1e-11 s to 5 s in 1-2-5 steps): i from 1 to 34 when
-// entry[i-1] < 1.1 x < entry[i+1], else 9.
-int indexBdt6333(double x);
 
 // Sends the read-back queries (each written, then one read of at most 50 bytes) and interprets
 // the replies. A query left unanswered leaves its value empty. After a negative status (a lost
