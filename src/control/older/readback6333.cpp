@@ -1,6 +1,7 @@
 #include "control/older/readback6333.h"
 
 #include "control/panel/index_tables.h"
+#include "control/panel/kt5833_replies.h"
 #include "instrument/driver/driver_io.h"
 #include "instrument/instrument_state.h"
 #include "platform/text/format.h"
@@ -42,18 +43,6 @@ std::optional<double> number(std::string_view reply) {
     return text::TextScanner(reply).readDouble();
 }
 
-std::optional<int> coupling(char c) {
-    switch (c) {
-    case 'A':
-        return 0;
-    case 'D':
-        return 1;
-    case 'G':
-        return 2;
-    default:
-        return std::nullopt;
-    }
-}
 } // namespace
 
 link::Status readSettings6333(link::Session& session, Settings6333& out) {
@@ -62,7 +51,7 @@ link::Status readSettings6333(link::Session& session, Settings6333& out) {
         const std::string ch = text::fmtInt(static_cast<long long>(k + 1));
         if (const auto v = number(a.ask(":SENS:VOLT" + ch + ":PTP?\n")))
             out.range[k] = IndexVolt(instrument::kFamilyKT6333, *v);
-        out.coupling[k] = coupling(at(a.ask(":INP" + ch + ":COUP?\n"), 0));
+        out.coupling[k] = inputCoupling(a.ask(":INP" + ch + ":COUP?\n"));
     }
     if (const auto t = number(a.ask(":SENS:SWE1:TINT?\n")))
         out.timeBase = kTimeBaseTop - IndexBdt(instrument::kFamilyKT6333, *t);
