@@ -87,6 +87,10 @@ def main():
                               "USB0::0x1234::0x5678::SN1::0::RAW"]):
         write(root, "resource_name_fuzz", f"name{i}", name)
 
+    write(root, "older_catalogue_fuzz", "kt5833", "CH1A,CH2A,S1,MATH,LAST\n")
+    write(root, "older_catalogue_fuzz", "kt6333_readback",
+          "1.6\nDC\n8.0E-2\nAC\n16\nGRO\n4\nDC\n1E-3\nINT3\nNEG\n0\nDC\n1\n0\n1\nEDGE,0\n")
+
 
 if __name__ == "__main__":
     main()

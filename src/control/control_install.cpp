@@ -3,6 +3,8 @@
 #include "control/exchange/exchange_state.h"
 #include "control/exchange/file_exchange.h"
 #include "control/exchange/import_dialog.h"
+#include "control/exchange/older_dialogs_link.h"
+#include "control/older/older_dialogs.h"
 #include "control/panel/control_panel.h"
 #include "shell/shell_hooks.h"
 
@@ -15,6 +17,9 @@ void installControl() {
     hooks.cmdFileExport = CmdFileExport;
     hooks.resetControlState = resetExchangeState;
     registerImporterCallback();
+    installOlderDialogs();
+    olderDialogsLink().importOlder = openImportOlder;
+    olderDialogsLink().export6333 = openExport6333;
     installControlPanel();
 }
 

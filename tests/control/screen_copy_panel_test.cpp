@@ -1,4 +1,5 @@
 // The ScreenCopyPanel: a drawing rendered on panel 8 and saved as a bitmap that PIL reads back.
+#include "command_output.h"
 #include "control/screen_copy/screen_copy_panel.h"
 #include "files/bmp/bitmap_file.h"
 #include "platform/graph/graph_model.h"
@@ -16,14 +17,7 @@ namespace fs = std::filesystem;
 using namespace vk::instrument;
 
 namespace {
-std::string run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    std::string out;
-    char buf[512];
-    while (pipe && std::fgets(buf, sizeof buf, pipe.get()))
-        out += buf;
-    return out;
-}
+using vk::testing::commandOutput;
 
 fs::path tempFile(const std::string& name) {
     return fs::path(::testing::TempDir()) / (std::to_string(::getpid()) + name);
@@ -37,8 +31,8 @@ TEST(BitmapFile, ReadBackByPil) {
     ASSERT_TRUE(vk::files::SetBitmapToFile(file, 3, 2, pixels));
     EXPECT_EQ(fs::file_size(file), 54u + 2 * 12u);
     const std::string out =
-        run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
-            "'); print(im.format, im.size, im.mode, list(im.getdata()))\"");
+        commandOutput("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
+                      "'); print(im.format, im.size, im.mode, list(im.getdata()))\"");
     EXPECT_EQ(out,
               "BMP (3, 2) RGB [(255, 0, 0), (0, 255, 0), (0, 0, 255), (18, 52, 86), (255, 255, 255), (0, 0, "
               "0)]\n");
@@ -46,8 +40,8 @@ TEST(BitmapFile, ReadBackByPil) {
     EXPECT_TRUE(vk::files::encodeBitmap(0, 0, {}).empty());
     // Black traces on a white screen: the picture holds both.
     const std::string colours =
-        run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
-            "'); c = set(im.getdata()); print((0, 0, 0) in c, (255, 255, 255) in c)\"");
+        commandOutput("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
+                      "'); c = set(im.getdata()); print((0, 0, 0) in c, (255, 255, 255) in c)\"");
     EXPECT_EQ(colours, "True True\n");
     fs::remove(file);
 }
@@ -73,14 +67,14 @@ TEST(ScreenCopyPanel, DrawingRenderedAndSaved) {
     const auto file = tempFile("screen.bmp");
     ASSERT_TRUE(vk::control::saveScreenCopy(panel, file));
     const auto size = vk::ui::panelRect(panel);
-    const std::string out = run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" +
-                                file.string() + "'); print(im.format, im.size[0], im.size[1])\"");
+    const std::string out = commandOutput("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" +
+                                          file.string() + "'); print(im.format, im.size[0], im.size[1])\"");
     EXPECT_EQ(out, "BMP " + std::to_string(size.width) + " " + std::to_string(size.height) + "\n");
     vk::ui::discardPanel(panel);
     // Black traces on a white screen: the picture holds both.
     const std::string colours =
-        run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
-            "'); c = set(im.getdata()); print((0, 0, 0) in c, (255, 255, 255) in c)\"");
+        commandOutput("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file.string() +
+                      "'); c = set(im.getdata()); print((0, 0, 0) in c, (255, 255, 255) in c)\"");
     EXPECT_EQ(colours, "True True\n");
     fs::remove(file);
 }

@@ -13,6 +13,8 @@ std::optional<double> number(const std::string& reply) {
     return text::TextScanner(reply).readDouble();
 }
 
+} // namespace
+
 std::optional<int> inputCoupling(const std::string& reply) {
     switch (at(reply, 0)) {
     case 'A':
@@ -25,7 +27,6 @@ std::optional<int> inputCoupling(const std::string& reply) {
         return std::nullopt;
     }
 }
-} // namespace
 
 bool isSingleAcquisition(const std::string& acquisition) {
     return at(acquisition, 0) == 'S';

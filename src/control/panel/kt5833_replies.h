@@ -28,6 +28,9 @@ struct KT5833Settings {
     int runState = 1; // 0 running (continuous acquisition), 1 stopped
 };
 
+// An input-coupling reply ('A' AC, 'D' DC, 'G' ground) as the coupling ring's value (the KT6333
+// family answers the same way).
+std::optional<int> inputCoupling(const std::string& reply);
 // Whether the acquisition-mode reply is single (the time-base mode is then not asked).
 bool isSingleAcquisition(const std::string& acquisition);
 KT5833Settings interpretKT5833(const KT5833Replies& replies);

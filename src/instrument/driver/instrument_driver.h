@@ -32,6 +32,7 @@ enum class DriverOperation {
     SetupRestore,
     FileTransfer,
     Catalogue,
+    TraceToMemory,
     // The settings that the current family alone has (the KT7833 family shows its channels too).
     ChannelDisplay,
     Bandwidth,
@@ -97,6 +98,13 @@ public:
     virtual link::Status setMinMax(link::Session& s, int on) = 0;
     // Accumulation (or eye-diagram mode when eyeForm is set) on or off.
     virtual link::Status setAccumulation(link::Session& s, int eyeForm, int on) = 0;
+
+    // A trace file into the instrument's trace memory traceMemory (1 to 4): from.memory 0 the PC
+    // file from.path, else the file named from.path in that instrument memory. Only the KT6333
+    // family has trace memories that take files.
+    virtual link::Status writeTraceMemory(link::Session&, const DriverPlace&, int) {
+        return link::kErrorNotSupported;
+    }
 };
 
 // The driver of a family: the current family ('M'), the KT5833 family ('A' to 'K'), KT6333 ('a')

@@ -14,12 +14,12 @@ class KT6333Driver final : public FamilyDriverBase {
 public:
     KT6333Driver()
         : FamilyDriverBase(
-              'a',
-              {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
-               DriverOperation::TriggerMode, DriverOperation::TriggerSource, DriverOperation::TriggerCoupling,
-               DriverOperation::TriggerSlope, DriverOperation::RunStop, DriverOperation::Status,
-               DriverOperation::Autoset, DriverOperation::TraceToFile, DriverOperation::SetupSave,
-               DriverOperation::SetupRestore, DriverOperation::FileTransfer, DriverOperation::Catalogue}) {}
+              'a', {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
+                    DriverOperation::TriggerMode, DriverOperation::TriggerSource,
+                    DriverOperation::TriggerCoupling, DriverOperation::TriggerSlope, DriverOperation::RunStop,
+                    DriverOperation::Status, DriverOperation::Autoset, DriverOperation::TraceToFile,
+                    DriverOperation::SetupSave, DriverOperation::SetupRestore, DriverOperation::FileTransfer,
+                    DriverOperation::Catalogue, DriverOperation::TraceToMemory}) {}
 
     link::Status setRange(link::Session& s, int channel, int index) override {
         return dvKT6333_rangeInp(s, channel, index);
@@ -55,6 +55,9 @@ public:
                               const DriverPlace& to, std::filesystem::path* written) override {
         const std::string source = from.memory == kt6333::kMemoryPc ? (from.path / name).string() : name;
         return dvKT6333_fileTransfer(s, source, from.memory, to.overwrite, to.memory, to.path, written);
+    }
+    link::Status writeTraceMemory(link::Session& s, const DriverPlace& from, int traceMemory) override {
+        return dvKT6333_writeFileToMem(s, from.memory, from.path.string(), traceMemory);
     }
     link::Status catalogue(link::Session& s, int memory, std::string& reply) override {
         if (memory < 1 || memory >= static_cast<int>(kt6333::kMemories.size()))
