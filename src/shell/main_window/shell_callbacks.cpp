@@ -28,6 +28,7 @@
 #include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
+#include "shell/viewers/viewers.h"
 #include "shell/text/shell_texts.h"
 
 #include <filesystem>
@@ -149,6 +150,7 @@ void installShellCallbacks() {
     o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
     installWindowFileOpeners();
+    installViewers();
 }
 
 } // namespace vk::shell
