@@ -36,7 +36,10 @@ std::vector<std::uint8_t> encodeBitmap(const PlatformBitmap& b) {
         paletted ? std::min(b.colourTable.size(), std::size_t{1} << b.bitsPerPixel) : std::size_t{0};
     if (paletted && entries == 0) return {};
 
-    const std::size_t stride = (platformRow + 3) / 4 * 4;
+    // Rows as every reader expects them: the pixels' own bytes padded to a multiple of four,
+    // whatever padding the drawing library keeps in its rows.
+    const std::size_t used = minimalRowBytes(b.width, b.bitsPerPixel);
+    const std::size_t stride = (used + 3) / 4 * 4;
     const auto imageBytes = static_cast<std::uint32_t>(stride * rows);
     const auto paletteBytes = static_cast<std::uint32_t>(4 * entries);
     bytes::ByteWriter w;
@@ -62,7 +65,7 @@ std::vector<std::uint8_t> encodeBitmap(const PlatformBitmap& b) {
     for (std::size_t r = rows; r-- > 0;) {
         std::fill(row.begin(), row.end(), std::uint8_t{0});
         const auto* src = b.bits.data() + r * platformRow;
-        std::copy(src, src + platformRow, row.begin());
+        std::copy(src, src + used, row.begin());
         if (b.bitsPerPixel == kTrueColour)
             for (std::size_t x = 0; x < static_cast<std::size_t>(b.width); ++x)
                 std::swap(row[3 * x], row[3 * x + 2]);
