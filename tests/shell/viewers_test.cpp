@@ -137,6 +137,19 @@ TEST_F(Viewers, TransferFilesOfTheProgramGoWhenTheirViewerCloses) {
     menu(shell::VisuSetup(mine, 1), viewer::Quit);
     EXPECT_TRUE(fs::exists(mine));
     EXPECT_EQ(sh().nbBMP, 3);
+
+    // Through the openers that the memory dialogs call: a transfer file in the work folder is the
+    // program's; a file elsewhere is not, even opened with userFlag 0.
+    const fs::path fetched = paths::workFolder() / "____b02_.tmp";
+    fs::copy_file(png("copy.png"), fetched);
+    openerServices().VisuImage(fetched, 0);
+    ui::raisePanelEvent(ui::activePanel(), ui::Event::Close);
+    EXPECT_FALSE(fs::exists(fetched));
+    const fs::path elsewhere = png("elsewhere.tmp");
+    openerServices().VisuImage(elsewhere, 0);
+    ASSERT_EQ(ui::panelNumber(ui::activePanel()), pn::ImageViewerPanel);
+    ui::raisePanelEvent(ui::activePanel(), ui::Event::Close);
+    EXPECT_TRUE(fs::exists(elsewhere));
 }
 
 TEST_F(Viewers, PicturesThatCannotBeShown) {

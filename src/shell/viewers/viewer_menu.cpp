@@ -2,6 +2,7 @@
 #include "files/viewer_save_name.h"
 #include "platform/message_numbers.h"
 #include "platform/paths/atomic_file.h"
+#include "platform/paths/paths.h"
 #include "platform/ui/clipboard_print.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
@@ -137,9 +138,20 @@ void installViewers() {
     });
     ui::registerMenuCallback("GestionMenu",
                              [](int bar, int item, int panel) { GestionMenu(bar, item, nullptr, panel); });
+    // The memory dialogs open, with userFlag 0, the transfer files they fetched into the run's
+    // private work folder: those are the program's own, deleted when their viewer closes.
+    auto owner = [](const fs::path& path, int userFlag) {
+        std::error_code ec;
+        const bool inWorkFolder = fs::equivalent(path.parent_path(), paths::workFolder(), ec);
+        return userFlag == 0 && inWorkFolder ? ViewerFile::ProgramTemporary : ViewerFile::User;
+    };
     auto& s = files::openerServices();
-    s.VisuImage = [](const fs::path& path, int userFlag) { VisuImage(path, userFlag); };
-    s.VisuSetup = [](const fs::path& path, int userFlag) { VisuSetup(path, userFlag); };
+    s.VisuImage = [owner](const fs::path& path, int userFlag) {
+        VisuImage(path, userFlag, owner(path, userFlag));
+    };
+    s.VisuSetup = [owner](const fs::path& path, int userFlag) {
+        VisuSetup(path, userFlag, owner(path, userFlag));
+    };
 }
 
 } // namespace vk::shell

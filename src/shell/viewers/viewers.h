@@ -35,7 +35,9 @@ void GestionMenu(int menuBar, int menuItem, void* callbackData, int panel);
 // and gives its menu its texts, in the current language.
 void TraducMenu2(int panel, int kind);
 
-// Registers the viewers' callbacks and installs them as the openers of .png, .bmp and .cfg files.
+// Registers the viewers' callbacks and installs them as the openers of .png, .bmp and .cfg files
+// (files::openerServices): a file opened with userFlag 0 from the run's private work folder, where
+// the memory dialogs fetch their transfer files, is the program's own.
 void installViewers();
 
 } // namespace vk::shell
