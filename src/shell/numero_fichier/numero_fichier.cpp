@@ -12,9 +12,6 @@
 namespace vk::shell {
 
 namespace {
-const LocalText numberOfFile{
-    {"Numéro de fichier", "Number of file", "Dateinummer", "Número de archivo", "Numero di file"}};
-
 void closePopup(int panel) {
     ui::removePopup(panel);
     ui::discardPanel(panel);
@@ -40,11 +37,6 @@ int NumeroFichier(int panel, int control, ui::Event event, int, int) {
             instrument::instrumentHooks().popupErreur(result);
     }
     return 0;
-}
-
-void TraducNumFichier(int panel) {
-    ui::setPanelTitle(panel, std::string(numberOfFile.shown()));
-    ui::setLabel(panel, trace_number_panel::Cancel, std::string(texts::quit.shown()));
 }
 
 void registerNumeroFichierCallback() {
