@@ -3,6 +3,7 @@
 #include "control/exchange/exchange_state.h"
 #include "control/exchange/file_exchange.h"
 #include "control/exchange/import_dialog.h"
+#include "control/panel/control_panel.h"
 #include "shell/shell_hooks.h"
 
 namespace vk::control {
@@ -14,6 +15,7 @@ void installControl() {
     hooks.cmdFileExport = CmdFileExport;
     hooks.resetControlState = resetExchangeState;
     registerImporterCallback();
+    installControlPanel();
 }
 
 } // namespace vk::control
