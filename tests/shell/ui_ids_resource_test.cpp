@@ -59,6 +59,8 @@ TEST(UiIds, PanelNumbersNameTheirPanels) {
         {panel_number::TraceNumberPanel, "TraceNumberPanel"},
         {panel_number::SplashPanel, "SplashPanel"},
         {panel_number::SaveTracesPanel, "SaveTracesPanel"},
+        {panel_number::ImageViewerPanel, "ImageViewerPanel"},
+        {panel_number::SetupViewerPanel, "SetupViewerPanel"},
         {panel_number::MainPanel, "MainPanel"},
         {files::channel_choice::Panel, "ChannelChoicePanel"},
         {files::column_choice::Panel, "ColumnChoicePanel"},
@@ -78,6 +80,10 @@ TEST(UiIds, PanelNumbersNameTheirPanels) {
     }
     ASSERT_TRUE(file->menuBars.count(kGraphContextMenuBar));
     EXPECT_EQ(file->menuBars.at(kGraphContextMenuBar).name, "GraphContextMenu");
+    ASSERT_TRUE(file->menuBars.count(kViewerMenuBar));
+    EXPECT_EQ(file->menuBars.at(kViewerMenuBar).name, "ViewerMenu");
+    EXPECT_EQ(file->panels.at(panel_number::ImageViewerPanel)->menuBar, kViewerMenuBar);
+    EXPECT_EQ(file->panels.at(panel_number::SetupViewerPanel)->menuBar, kViewerMenuBar);
 }
 
 TEST(UiIds, ControlNumbersNameTheirControls) {
@@ -172,6 +178,9 @@ TEST(UiIds, ControlNumbersNameTheirControls) {
         {panel("CommunicationPanel"), opt::kComHelp, "Help"},
         {panel("CommunicationPanel"), opt::kComAddress, "Address1"},
         {panel("CommunicationPanel"), opt::kComAddressLast, "Address4"},
+        {panel("ImageViewerPanel"), viewer::ShownFile, "ShownFile"},
+        {panel("ImageViewerPanel"), viewer::Picture, "Picture"},
+        {panel("SetupViewerPanel"), viewer::ShownFile, "ShownFile"},
         {panel("ChannelChoicePanel"), files::channel_choice::Ok, "Ok"},
         {panel("ChannelChoicePanel"), files::channel_choice::List, "Channels"},
         {panel("ColumnChoicePanel"), files::column_choice::Ok, "Ok"},

@@ -212,7 +212,9 @@ void activate(int panel, bool withEvents) {
             if (!o) break;
             if (q->kind != PanelKind::TabPage) raiseWidget(o);
             if (q->kind == PanelKind::TopLevel) {
-                if (o->isVisible()) o->activateWindow();
+                // An active window is not asked again: with two top-level windows, each request
+                // would otherwise answer the other's activation, back and forth.
+                if (o->isVisible() && !o->isActiveWindow()) o->activateWindow();
                 break;
             }
         }

@@ -32,6 +32,7 @@
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/shell_texts.h"
+#include "shell/viewers/viewers.h"
 
 #include <filesystem>
 #include <memory>
@@ -152,6 +153,7 @@ void installShellCallbacks() {
     o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
     installWindowFileOpeners();
+    installViewers();
     installColours();
     edit::installEdit();
     help::installHelp();

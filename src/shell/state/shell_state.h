@@ -122,6 +122,7 @@ struct ShellState {
     // Files shown by viewer windows that the program created itself (transfer files): deleted when
     // their viewer closes. Viewers of the user's own files are not listed.
     std::vector<std::pair<int, std::filesystem::path>> ownedViewerFiles;
+    int nbBMP = 0; // viewer windows opened so far: each new one cascades by it
 
     ShellState();
     ~ShellState();

@@ -3,6 +3,7 @@
 namespace vk::shell {
 
 namespace panel_number {
+inline constexpr int ImageViewerPanel = 1;
 inline constexpr int ColoursPanel = 3;
 inline constexpr int CommunicationPanel = 4;
 inline constexpr int ControlPanel = 6;
@@ -14,11 +15,13 @@ inline constexpr int LanguagePanel = 18;
 inline constexpr int InsertTextPanel = 19;
 inline constexpr int SplashPanel = 20;
 inline constexpr int SaveTracesPanel = 23;
+inline constexpr int SetupViewerPanel = 24;
 inline constexpr int RealTimePanel = 26;
 inline constexpr int MainPanel = 28;
 } // namespace panel_number
 
 inline constexpr int kGraphContextMenuBar = 3;
+inline constexpr int kViewerMenuBar = 1; // ViewerMenu of the image and setup viewers
 inline constexpr const char* kResourceFileName = "vkdoran.uir";
 inline constexpr const char* kTrayIconFileName = "vkdoran.ico";
 
@@ -130,6 +133,17 @@ inline constexpr int FirstTrace = 5; // traces 1 to 5: controls 5 to 9
 inline constexpr int AllTraces = 10;
 inline constexpr int Format = 11;
 } // namespace save_traces
+
+// The image and setup viewers: the path of the file shown, the picture; ViewerMenu's items.
+namespace viewer {
+inline constexpr int ShownFile = 2;
+inline constexpr int Picture = 3;
+inline constexpr int Menu = 2;
+inline constexpr int Copy = 3;
+inline constexpr int Save = 4;
+inline constexpr int Print = 5;
+inline constexpr int Quit = 7;
+} // namespace viewer
 
 // Command ids of the File, Edit and Help dispatchers (Options, Display and Window ids: see
 // shell/options/gestion_options.h, shell/display/display_commands.h and shell/layout/arrange.h).

@@ -79,6 +79,10 @@ std::vector<CatalogueTable> build() {
     all.push_back(single("textWord", tx::textWord));
     all.push_back(textMajor("fileKinds", tx::fileKinds));
     all.push_back(single("persistence", tx::persistence));
+    all.push_back(single("image", tx::image));
+    all.push_back(single("expli", tx::expli));
+    all.push_back(single("viewerMenuTitle", tx::viewerMenuTitle));
+    all.push_back(textMajor("viewerMenuItems", tx::viewerMenuItems));
     all.push_back(single("function", tx::function));
     all.push_back(textMajor("tabPages", tx::tabPages));
     all.push_back(textMajor("fileTabButtons", tx::fileTabButtons));

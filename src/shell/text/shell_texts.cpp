@@ -49,6 +49,17 @@ const std::array<LocalText, 3> fileKinds{{
     {{"Configuration", "Setup", "Einstellungen", "Configuración", "Configurazione"}},
     {{"Copie d'écran", "Screencopy", "Bildschirmkopie", "Copia de pantalla", "Copia schermo"}},
 }};
+const LocalText image{{"Image", "Image", "Grafik", "Imagen", "Immagine"}};
+const LocalText expli{{"Entrez un nom de fichier pour l'enregistrement", "Enter a filename to save in a file",
+                       "Dateinamen zum Speichern eingeben", "Introduzca un nombre de archivo para guardar",
+                       "Inserire un nome di file per salvare"}};
+const LocalText viewerMenuTitle{{"Fichier", "File", "Datei", "Archivo", "File"}};
+const std::array<LocalText, 4> viewerMenuItems{{
+    {{"Copier", "Copy", "Kopieren", "Copiar", "Copia"}},
+    {{"Enregistrer", "Save", "Speichern", "Guardar", "Salva"}},
+    {{"Imprimer", "Print", "Drucken", "Imprimir", "Stampa"}},
+    {{"__Quitter", "E__xit", "__Beenden", "__Salir", "__Esci"}},
+}};
 const LocalText persistence{{"Persistance", "Persistence", "Nachleuchten", "Persistencia", "Persistenza"}};
 const LocalText function{{"Fonction", "Function", "Funktion", "Función", "Funzione"}};
 

@@ -49,6 +49,12 @@ extern const LocalText textWord;
 // File-type words, text-major: 0 waveform, 1 setup, 2 screen copy (also the viewer titles).
 extern const std::array<LocalText, 3> fileKinds;
 extern const LocalText persistence;
+// The image viewer's title word, the Save dialog title of the viewers, and ViewerMenu: the menu
+// "File" and its items Copy, Save, Print, Exit.
+extern const LocalText image;
+extern const LocalText expli;
+extern const LocalText viewerMenuTitle;
+extern const std::array<LocalText, 4> viewerMenuItems;
 extern const LocalText function;
 
 // Main window labels, each list in the order of its controls.
