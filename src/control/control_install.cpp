@@ -1,9 +1,57 @@
 #include "control/control_install.h"
 
+#include "control/live/live_state.h"
+#include "control/live/live_view.h"
+#include "control/live_view_link.h"
+#include "platform/ui/registry.h"
+#include "shell/display_ui/display_hooks.h"
+#include "shell/shell_hooks.h"
+
 namespace vk::control {
+
+namespace {
+
+void installLiveView() {
+    namespace lv = live;
+    auto& link = liveViewLink();
+    link.start = lv::startLiveView;
+    link.stop = lv::stopLiveView;
+    link.ajustTrace = [](int event) { lv::AjustTrace(lv::liveState().panel, event, nullptr, 0, 0); };
+    link.positionTrigger = lv::PositionTrigger;
+    link.afficheRepere = lv::AfficheRepere;
+    link.channelChanged = lv::channelChanged;
+    link.xyChanged = lv::xyChanged;
+    link.triggerArrowColour = lv::triggerArrowColour;
+    link.ajustControl = lv::AjustControl;
+    link.valeurCurseurs = lv::ValeurCurseurs;
+
+    auto& display = shell::display_ui::displayHooks();
+    display.liveGrid = lv::liveGrid;
+    display.liveDeltaCursors = lv::liveDeltaCursors;
+    display.liveFullScreen = lv::liveFullScreen;
+
+    ui::registerCallback("AjustTrace", [](int panel, int, ui::Event event, int d1, int d2) {
+        return lv::AjustTrace(panel, int(event), nullptr, d1, d2);
+    });
+    ui::registerCallback("Reglage", [](int panel, int control, ui::Event event, int d1, int d2) {
+        return lv::Reglage(panel, control, int(event), nullptr, d1, d2);
+    });
+    ui::registerCallback("AjustControl", [](int panel, int, ui::Event event, int d1, int d2) {
+        return lv::AjustControl(panel, int(event), nullptr, d1, d2);
+    });
+
+    auto& hooks = shell::shellHooks();
+    hooks.resetControlState = [previous = hooks.resetControlState] {
+        if (previous) previous();
+        lv::resetLiveState();
+    };
+}
+
+} // namespace
 
 void installControl() {
     // Each entry this library brings is set here, e.g. shellHooks().x = control::X.
+    installLiveView();
 }
 
 } // namespace vk::control

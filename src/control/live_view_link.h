@@ -33,6 +33,8 @@ struct LiveViewLink {
     // closes the panel).
     std::function<int(int panel, int event, void* callbackData, int eventData1, int eventData2)>
         ajustControl;
+    // `ValeurCurseurs`: the live cursor read-outs again (after a volts or time change).
+    std::function<void()> valeurCurseurs;
 };
 
 LiveViewLink& liveViewLink();

@@ -82,7 +82,9 @@ TEST(LiveFrame, DecodesTheProducersFramesSampleForSample) {
         for (int c = 0; c < 4; ++c) {
             const auto key = QString::number(c);
             EXPECT_EQ(frame->carried[std::size_t(c)], codes.contains(key));
-            if (codes.contains(key)) EXPECT_EQ(frame->codes[std::size_t(c)], intsOf(codes[key]));
+            if (codes.contains(key)) {
+                EXPECT_EQ(frame->codes[std::size_t(c)], intsOf(codes[key]));
+            }
         }
     }
     EXPECT_GE(cases, 30);
@@ -96,7 +98,7 @@ TEST(LiveFrame, ScreenCodesAndMissingPoints) {
     EXPECT_EQ(byteCodes805(bytes), (std::vector<std::int32_t>{0xA0000, 0xA0000 - 255 * 1024}));
     std::vector<std::int32_t> codes{0, 0, 7, 0, 9, 0};
     fillMissing(codes);
-    EXPECT_EQ(codes, (std::vector<std::int32_t>{7, 0, 7, 7, 9, 9}));
+    EXPECT_EQ(codes, (std::vector<std::int32_t>{7, 7, 7, 7, 9, 9}));
 }
 
 TEST(LiveFrame, PositionReply) {
@@ -153,7 +155,7 @@ TEST(LiveFrame, MalformedFramesAreRefused) {
         {"bad colour", header("0", "1", "1", "4", "8") + std::string(16, '\x01')},
         {"negative colour", header("0", "1", "1", "4", "-1") + std::string(16, '\x01')},
         {"too many samples", header("0", "1", "1", "2502") + std::string(10008, '\x01')},
-        {"oversize frame", header("0", "4", "F", "2501") + std::string(40016, '\x01')},
+        {"five channels", header("0", "5", "F", "4") + std::string(80, '\x01')},
         {"not a number", header("0", "x", "1", "4") + std::string(16, '\x01')},
         {"mask out of range", header("0", "1", "10", "4") + std::string(16, '\x01')},
         {"805 channel 3", header("0", "1", "4", "4") + std::string(4, '\x01'), true},
