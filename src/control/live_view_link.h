@@ -31,8 +31,7 @@ struct LiveViewLink {
     std::function<void(int colour)> triggerArrowColour;
     // `AjustControl`: the Control panel's panel callback (close event 11 stops the live view and
     // closes the panel).
-    std::function<int(int panel, int event, void* callbackData, int eventData1, int eventData2)>
-        ajustControl;
+    std::function<int(int panel, int event, void* callbackData, int eventData1, int eventData2)> ajustControl;
     // `ValeurCurseurs`: the live cursor read-outs again (after a volts or time change).
     std::function<void()> valeurCurseurs;
 };

@@ -28,7 +28,11 @@ std::vector<std::int32_t> intsOf(const QJsonValue& v) {
 }
 
 HttpLayout layoutOf(const QString& s) {
-    return s == "A" ? HttpLayout::A : s == "B" ? HttpLayout::B : s == "C" ? HttpLayout::C : s == "D" ? HttpLayout::D : HttpLayout::E;
+    return s == "A"   ? HttpLayout::A
+           : s == "B" ? HttpLayout::B
+           : s == "C" ? HttpLayout::C
+           : s == "D" ? HttpLayout::D
+                      : HttpLayout::E;
 }
 
 } // namespace
@@ -58,7 +62,8 @@ TEST(LiveFrame, DecodesTheProducersFramesSampleForSample) {
             EXPECT_EQ(lengths->expected, data.size());
             const auto positions = intsOf(exp["positions"]);
             for (std::size_t k = 0; k < 4; ++k)
-                EXPECT_EQ(frame->position[k], k < positions.size() ? std::optional<int>(positions[k]) : std::nullopt);
+                EXPECT_EQ(frame->position[k],
+                          k < positions.size() ? std::optional<int>(positions[k]) : std::nullopt);
             const auto colours = intsOf(exp["colours"]);
             for (std::size_t k = 0; k < colours.size(); ++k)
                 EXPECT_EQ(frame->colourIndex[k], colours[k]);
@@ -75,7 +80,8 @@ TEST(LiveFrame, DecodesTheProducersFramesSampleForSample) {
                                    std::size_t(meta["points"].toInt()));
             ASSERT_TRUE(frame);
             for (const auto& key : exp["colours"].toObject().keys())
-                EXPECT_EQ(frame->colourIndex[std::size_t(key.toInt())], exp["colours"].toObject()[key].toInt());
+                EXPECT_EQ(frame->colourIndex[std::size_t(key.toInt())],
+                          exp["colours"].toObject()[key].toInt());
         }
         EXPECT_EQ(frame->mask, exp["mask"].toInt());
         const auto codes = exp["codes"].toObject();
@@ -107,7 +113,12 @@ TEST(LiveFrame, PositionReply) {
     EXPECT_EQ(parsePositionReply(bytesOf(others), false), (std::array<int, 4>{0, 88, 44, -88}));
     std::string pavona;
     for (int i = 1; i <= 20; ++i)
-        pavona += std::to_string(i == 10 ? 500 : i == 13 ? 0 : i == 16 ? 250 : i == 19 ? 499 : 1) + (i < 20 ? "," : "");
+        pavona += std::to_string(i == 10   ? 500
+                                 : i == 13 ? 0
+                                 : i == 16 ? 250
+                                 : i == 19 ? 499
+                                           : 1) +
+                  (i < 20 ? "," : "");
     EXPECT_EQ(parsePositionReply(bytesOf(pavona), true), (std::array<int, 4>{0, 500, 250, 1}));
     EXPECT_FALSE(parsePositionReply(bytesOf("1,2,3,4,5"), false));
     EXPECT_FALSE(parsePositionReply(bytesOf("1,2,0,x,0,0,0,250,0,1000"), false));
@@ -168,8 +179,8 @@ TEST(LiveFrame, MalformedFramesAreRefused) {
     ASSERT_TRUE(parseUdpTraces(bytesOf(udpOne), false, false, 500));
     EXPECT_FALSE(parseUdpTraces(bytesOf(udpOne.substr(0, udpOne.size() - 1)), false, false, 500));
     EXPECT_FALSE(parseUdpTraces(bytesOf("1,2,16," + udpOne.substr(6)), false, false, 500));
-    EXPECT_FALSE(parseUdpTraces(bytesOf("1,2,1,0,9,0,1.5,2.5,mV,0.1,0.2,DC,9," + std::string(2000, '\x02')), false,
-                                false, 500));
+    EXPECT_FALSE(parseUdpTraces(bytesOf("1,2,1,0,9,0,1.5,2.5,mV,0.1,0.2,DC,9," + std::string(2000, '\x02')),
+                                false, false, 500));
     EXPECT_FALSE(parseAccumulation(std::vector<std::uint8_t>(44434)));
     EXPECT_TRUE(parseAccumulation(std::vector<std::uint8_t>(44435)));
 }

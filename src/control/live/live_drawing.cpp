@@ -21,10 +21,11 @@ namespace {
 constexpr std::array<int, 34> kGridX{50,  50,  100, 100, 150, 150, 200, 200, 250, 250, 300, 300,
                                      350, 350, 400, 400, 450, 450, 500, 510, -10, -10, 510, 510,
                                      -10, -10, 510, 510, -10, -10, 510, 510, -10, -10};
-constexpr std::array<int, 34> kGridY{0x60000, 0xA0000, 0xA0000, 0x60000, 0x60000, 0xA0000, 0xA0000, 0x60000, 0x60000,
-                                     0xA0000, 0xA0000, 0x60000, 0x60000, 0xA0000, 0xA0000, 0x60000, 0x60000, 0xA0000,
-                                     0xA0000, 0x98000, 0x98000, 0x90000, 0x90000, 0x88000, 0x88000, 0x80000, 0x80000,
-                                     0x78000, 0x78000, 0x70000, 0x70000, 0x68000, 0x68000, 0x60000};
+constexpr std::array<int, 34> kGridY{0x60000, 0xA0000, 0xA0000, 0x60000, 0x60000, 0xA0000, 0xA0000,
+                                     0x60000, 0x60000, 0xA0000, 0xA0000, 0x60000, 0x60000, 0xA0000,
+                                     0xA0000, 0x60000, 0x60000, 0xA0000, 0xA0000, 0x98000, 0x98000,
+                                     0x90000, 0x90000, 0x88000, 0x88000, 0x80000, 0x80000, 0x78000,
+                                     0x78000, 0x70000, 0x70000, 0x68000, 0x68000, 0x60000};
 
 void drawGrid(graph::GraphModel& g, double xScale) {
     if (!instrumentGlobals().SetUp.liveGrid) return;
@@ -140,8 +141,8 @@ void applyFrame(const il::LiveFrame& frame) {
     }
     if (!frame.accumulationCells.empty()) {
         if (st.accumulationPlot) g->deletePlot(st.accumulationPlot, graph::Redraw::Delayed);
-        st.accumulationPlot =
-            drawMap(*g, frame.accumulationCells, il::kAccumulationColumns, il::kAccumulationRows, 16, mapScale);
+        st.accumulationPlot = drawMap(*g, frame.accumulationCells, il::kAccumulationColumns,
+                                      il::kAccumulationRows, 16, mapScale);
         drawGrid(*g, mapScale);
     }
 

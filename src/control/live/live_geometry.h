@@ -15,7 +15,7 @@ namespace vk::control::live {
 
 // `CouleurTrace`: colours by the instrument's colour index.
 inline constexpr std::array<std::uint32_t, 8> kCouleurTrace{0x000000, 0x0000FF, 0x00C000, 0x00FFFF,
-                                                             0xFF0000, 0xFF00FF, 0xFFCC00, 0x00FFFF};
+                                                            0xFF0000, 0xFF00FF, 0xFFCC00, 0x00FFFF};
 // `CoulDegradBase`: rows red, green, blue, magenta, yellow, orange; shade 0 pure, 7 palest.
 extern const std::array<std::array<std::uint32_t, 8>, 6> kCoulDegradBase;
 

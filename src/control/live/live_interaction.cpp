@@ -70,13 +70,15 @@ void markerReleased(int panel, int control, int top, int left) {
         if (!offset) return;
         sendOffset(c, *offset);
         if (!s.xyOn) PositionTrigger();
-        ui::setControlLeft(panel, rt::FirstXMarker + c, xMarkerLeftAfterGroundDrop(top, graph.height, graph.width));
+        ui::setControlLeft(panel, rt::FirstXMarker + c,
+                           xMarkerLeftAfterGroundDrop(top, graph.height, graph.width));
     } else if (control >= rt::FirstXMarker && control < rt::FirstXMarker + 4) {
         const int c = control - rt::FirstXMarker;
         const auto offset = offsetFromXDrop(left, graph.width, s.voltsPerDivision[std::size_t(c)]);
         if (!offset) return;
         sendOffset(c, *offset);
-        ui::setControlTop(panel, rt::FirstGroundMarker + c, groundMarkerTopAfterXDrop(left, graph.height, graph.width));
+        ui::setControlTop(panel, rt::FirstGroundMarker + c,
+                          groundMarkerTopAfterXDrop(left, graph.height, graph.width));
     }
 }
 
@@ -89,7 +91,8 @@ void AfficheRepere() {
     const auto r = ui::panelRect(panel);
     for (int c = 0; c < 4; ++c) {
         const double p = s.verticalPosition[std::size_t(c)];
-        ui::setControlTop(panel, rt::FirstGroundMarker + c, groundMarkerTop(p, s.positionUnitsPerDivision, r.height));
+        ui::setControlTop(panel, rt::FirstGroundMarker + c,
+                          groundMarkerTop(p, s.positionUnitsPerDivision, r.height));
         ui::setControlLeft(panel, rt::FirstGroundMarker + c, s.livePlotMargin + 2);
         ui::setControlLeft(panel, rt::FirstXMarker + c,
                            xMarkerLeft(p, s.positionUnitsPerDivision, r.width, s.livePlotMargin));
@@ -107,7 +110,8 @@ void PositionTrigger() {
 void AffichageTtrigger(double x, double y) {
     const auto& st = liveState();
     if (!st.panel) return;
-    const auto a = arrowPlace({x, y}, st.H_Visu, st.L_Visu, st.NbPtsTrame, instrumentGlobals().SetUp.livePlotMargin);
+    const auto a =
+        arrowPlace({x, y}, st.H_Visu, st.L_Visu, st.NbPtsTrame, instrumentGlobals().SetUp.livePlotMargin);
     ui::setControlTop(st.panel, rt::TriggerArrow, a.top);
     ui::setControlLeft(st.panel, rt::TriggerArrow, a.left);
 }
@@ -116,7 +120,8 @@ void ValeurCurseurs() {
     auto* g = liveGraph();
     if (!g || g->cursorCount() < 3) return;
     const int panel = liveState().panel;
-    const auto r = readouts(instrumentGlobals().SetUp, cursorPoint(*g, 2), cursorPoint(*g, 3), liveState().NbPtsTrame);
+    const auto r =
+        readouts(instrumentGlobals().SetUp, cursorPoint(*g, 2), cursorPoint(*g, 3), liveState().NbPtsTrame);
     ui::setValue(panel, rt::ReadoutX1, r.x1);
     ui::setValue(panel, rt::ReadoutX1 + 1, r.x2);
     ui::setValue(panel, rt::ReadoutX1 + 2, r.dx);
@@ -197,8 +202,9 @@ void liveDeltaCursors() {
     for (int i = 0; i < 4; ++i)
         ui::setVisible(panel, rt::ReadoutX1 + i, on);
     for (int k = 0; k < 4; ++k) {
-        const bool serialKept = gl.IdRessource == instrument::kInterfaceRs232 &&
-                                ((s.channelMask == 9 && (k == 1 || k == 2)) || (s.channelMask == 3 && k == 3));
+        const bool serialKept =
+            gl.IdRessource == instrument::kInterfaceRs232 &&
+            ((s.channelMask == 9 && (k == 1 || k == 2)) || (s.channelMask == 3 && k == 3));
         if (serialKept) continue;
         const bool shown = on && s.channelOn[std::size_t(k)];
         ui::setVisible(panel, rt::FirstChannelFrame + k, shown);

@@ -31,7 +31,8 @@ using ui::Event;
 
 namespace {
 
-constexpr const char* kOscillo[5] = {"Oscilloscope", "Oscilloscope", "Oszilloskop", "Osciloscopio", "Oscilloscopio"};
+constexpr const char* kOscillo[5] = {"Oscilloscope", "Oscilloscope", "Oszilloskop", "Osciloscopio",
+                                     "Oscilloscopio"};
 
 InstrumentState& setUp() {
     return instrumentGlobals().SetUp;
@@ -51,7 +52,8 @@ std::optional<std::string> networkAddress(const std::string& resource) {
     const auto first = resource.find("::");
     if (first == std::string::npos) return std::nullopt;
     const auto second = resource.find("::", first + 2);
-    const auto text = resource.substr(first + 2, second == std::string::npos ? std::string::npos : second - first - 2);
+    const auto text =
+        resource.substr(first + 2, second == std::string::npos ? std::string::npos : second - first - 2);
     QHostAddress address;
     if (text.size() > 15 || !address.setAddress(QString::fromStdString(text)) ||
         address.protocol() != QAbstractSocket::IPv4Protocol || address.toString().toStdString() != text)
@@ -133,7 +135,8 @@ void colourMarkers(int panel, const InstrumentState& s) {
         ui::setTextColour(panel, rt::FirstGroundMarker + c, ui::Colour(s.channelColours[std::size_t(c)]));
         ui::setTextColour(panel, rt::FirstXMarker + c, ui::Colour(s.channelColours[std::size_t(c)]));
     }
-    triggerArrowColour(s.triggerSource >= 0 && s.triggerSource <= 3 ? s.channelColours[std::size_t(s.triggerSource)] : 0);
+    triggerArrowColour(
+        s.triggerSource >= 0 && s.triggerSource <= 3 ? s.channelColours[std::size_t(s.triggerSource)] : 0);
 }
 
 // Step 2 of the start on Ethernet: the loop's own UDP channel or HTTP session.
@@ -388,7 +391,8 @@ int AjustTrace(int panel, int event, void*, int, int) {
     switch (Event(event)) {
     case Event::GotFocus:
         ui::setTitleBarColours(panel, sh.color[shell::colour_entry::Background], 0xFFFFFF);
-        if (const int cpanel = shell::panelHandle(shell::panel_number::ControlPanel)) ui::setPanelZOrder(cpanel, 0);
+        if (const int cpanel = shell::panelHandle(shell::panel_number::ControlPanel))
+            ui::setPanelZOrder(cpanel, 0);
         ui::setPanelZOrder(panel, 0);
         sh.grafic = shell::kLiveWindowActive;
         break;

@@ -18,8 +18,8 @@ std::string_view asText(std::span<const std::uint8_t> bytes) {
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n' ||
-                          s.back() == '\0'))
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n' || s.back() == '\0'))
         s.remove_suffix(1);
     return s;
 }
@@ -35,8 +35,8 @@ std::optional<long> number(std::string_view field, int base = 10) {
 
 // Comma-terminated fields from `from`: each field ends at a comma inside text. Returns the
 // fields and sets end past the last comma; nullopt when fewer than count commas follow.
-std::optional<std::vector<std::string_view>> commaFields(std::string_view text, std::size_t from, std::size_t count,
-                                                         std::size_t& end) {
+std::optional<std::vector<std::string_view>> commaFields(std::string_view text, std::size_t from,
+                                                         std::size_t count, std::size_t& end) {
     std::vector<std::string_view> fields;
     fields.reserve(count);
     std::size_t pos = from;
@@ -76,7 +76,8 @@ LayoutFields fieldsOf(HttpLayout layout) {
 }
 
 // The codes of one channel's samples: bytes for model 805, words otherwise.
-std::vector<std::int32_t> channelCodes(std::span<const std::uint8_t> bytes, bool model805, bool littleEndian) {
+std::vector<std::int32_t> channelCodes(std::span<const std::uint8_t> bytes, bool model805,
+                                       bool littleEndian) {
     auto codes = model805 ? byteCodes805(bytes) : wordCodes(bytes, littleEndian);
     fillMissing(codes);
     return codes;
@@ -87,15 +88,15 @@ std::vector<std::int32_t> channelCodes(std::span<const std::uint8_t> bytes, bool
 // ---- sample words
 
 std::int32_t wordCode(std::span<const std::uint8_t, 4> w, bool littleEndian) {
-    const std::uint32_t word = littleEndian
-                                   ? std::uint32_t(w[0]) | std::uint32_t(w[1]) << 8 | std::uint32_t(w[2]) << 16 |
-                                         std::uint32_t(w[3]) << 24
-                                   : std::uint32_t(w[3]) | std::uint32_t(w[2]) << 8 | std::uint32_t(w[1]) << 16 |
-                                         std::uint32_t(w[0]) << 24;
+    const std::uint32_t word = littleEndian ? std::uint32_t(w[0]) | std::uint32_t(w[1]) << 8 |
+                                                  std::uint32_t(w[2]) << 16 | std::uint32_t(w[3]) << 24
+                                            : std::uint32_t(w[3]) | std::uint32_t(w[2]) << 8 |
+                                                  std::uint32_t(w[1]) << 16 | std::uint32_t(w[0]) << 24;
     return std::int32_t(word & 0xFFFFF);
 }
 
-std::vector<std::int32_t> wordCodes(std::span<const std::uint8_t> bytes, bool littleEndian, std::size_t maxPoints) {
+std::vector<std::int32_t> wordCodes(std::span<const std::uint8_t> bytes, bool littleEndian,
+                                    std::size_t maxPoints) {
     const std::size_t count = std::min(bytes.size() / 4, maxPoints);
     std::vector<std::int32_t> codes(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -123,7 +124,8 @@ void fillMissing(std::span<std::int32_t> codes) {
 
 // ---- UDP
 
-std::optional<std::array<int, kChannels>> parsePositionReply(std::span<const std::uint8_t> reply, bool pavona) {
+std::optional<std::array<int, kChannels>> parsePositionReply(std::span<const std::uint8_t> reply,
+                                                             bool pavona) {
     const auto text = asText(reply);
     std::vector<std::string_view> fields;
     std::size_t pos = 0;
@@ -134,7 +136,8 @@ std::optional<std::array<int, kChannels>> parsePositionReply(std::span<const std
         if (comma == std::string_view::npos) break;
         pos = comma + 1;
     }
-    const std::array<int, kChannels> index = pavona ? std::array<int, 4>{10, 13, 16, 19} : std::array<int, 4>{4, 6, 8, 10};
+    const std::array<int, kChannels> index =
+        pavona ? std::array<int, 4>{10, 13, 16, 19} : std::array<int, 4>{4, 6, 8, 10};
     std::array<int, kChannels> positions{};
     for (int c = 0; c < kChannels; ++c) {
         const std::size_t i = std::size_t(index[std::size_t(c)]) - 1;
@@ -147,8 +150,8 @@ std::optional<std::array<int, kChannels>> parsePositionReply(std::span<const std
     return positions;
 }
 
-std::optional<LiveFrame> parseUdpTraces(std::span<const std::uint8_t> datagram, bool pavona, bool littleEndian,
-                                        std::size_t points) {
+std::optional<LiveFrame> parseUdpTraces(std::span<const std::uint8_t> datagram, bool pavona,
+                                        bool littleEndian, std::size_t points) {
     if (points == 0 || points > kMaxPoints) return std::nullopt;
     const auto text = asText(datagram);
     std::size_t pos = 0;
@@ -189,7 +192,8 @@ HttpLayout httpLayoutFor(std::int32_t modelNumber, bool middleGeneration) {
     return band >= 7 ? HttpLayout::D : HttpLayout::E;
 }
 
-std::optional<HttpLengths> scanHttpLengths(std::span<const std::uint8_t> received, HttpLayout layout, bool model805) {
+std::optional<HttpLengths> scanHttpLengths(std::span<const std::uint8_t> received, HttpLayout layout,
+                                           bool model805) {
     const auto f = fieldsOf(layout);
     std::size_t end = 0;
     const auto fields = commaFields(asText(received), 0, std::size_t(f.total), end);
@@ -204,13 +208,14 @@ std::optional<HttpLengths> scanHttpLengths(std::span<const std::uint8_t> receive
     lengths.map = *p != 0;
     lengths.channels = int(*n);
     lengths.samples = int(*s);
-    lengths.expected = end + (lengths.map ? kMapBytes : std::size_t(*n) * std::size_t(*s) * (model805 ? 1 : 4));
+    lengths.expected =
+        end + (lengths.map ? kMapBytes : std::size_t(*n) * std::size_t(*s) * (model805 ? 1 : 4));
     if (lengths.expected > kFrameBufferBytes) return std::nullopt;
     return lengths;
 }
 
-std::optional<LiveFrame> parseHttpFrame(std::span<const std::uint8_t> received, HttpLayout layout, bool model805,
-                                        bool littleEndian) {
+std::optional<LiveFrame> parseHttpFrame(std::span<const std::uint8_t> received, HttpLayout layout,
+                                        bool model805, bool littleEndian) {
     const auto lengths = scanHttpLengths(received, layout, model805);
     if (!lengths || received.size() < lengths->expected) return std::nullopt;
     const auto f = fieldsOf(layout);
@@ -260,7 +265,8 @@ std::size_t CombinedPlan::used() const {
     return total;
 }
 
-CombinedPlan planCombined(std::size_t bodyLength, bool model805, const std::array<bool, kChannels>& channelsOn) {
+CombinedPlan planCombined(std::size_t bodyLength, bool model805,
+                          const std::array<bool, kChannels>& channelsOn) {
     CombinedPlan plan;
     if (bodyLength > kMapBytes) {
         plan.headerBytes = bodyLength % kMapBytes;
@@ -289,7 +295,8 @@ LiveFrame decodeCombined(std::span<const std::uint8_t> body, const CombinedPlan&
     std::size_t pos = plan.headerBytes;
     if (plan.map) {
         frame.map = true;
-        frame.mapCells.assign(body.begin() + std::ptrdiff_t(pos), body.begin() + std::ptrdiff_t(pos + kMapBytes));
+        frame.mapCells.assign(body.begin() + std::ptrdiff_t(pos),
+                              body.begin() + std::ptrdiff_t(pos + kMapBytes));
         return frame;
     }
     for (int c = 0; c < kChannels; ++c) {

@@ -17,11 +17,11 @@ namespace vk::instrument::live {
 
 inline constexpr int kChannels = 4;
 inline constexpr std::size_t kMaxPoints = 2501;         // one channel's row of samples
-inline constexpr std::size_t kFrameBufferBytes = 45000;  // the loop's receive buffer
-inline constexpr int kMapColumns = 250;                  // persistence map
+inline constexpr std::size_t kFrameBufferBytes = 45000; // the loop's receive buffer
+inline constexpr int kMapColumns = 250;                 // persistence map
 inline constexpr int kMapRows = 176;
 inline constexpr std::size_t kMapBytes = 44000;
-inline constexpr int kAccumulationColumns = 251;         // accumulation map (UDP)
+inline constexpr int kAccumulationColumns = 251; // accumulation map (UDP)
 inline constexpr int kAccumulationRows = 177;
 inline constexpr std::size_t kAccumulationBytes = 44427;
 inline constexpr std::size_t kAccumulationDatagram = 44435; // 8-byte header + the map
@@ -61,12 +61,13 @@ void fillMissing(std::span<std::int32_t> codes);
 
 // The reply to "/indicScope" ("/indicsScope" for the Pavona IV line): comma-separated integers.
 // Gives the four vertical positions; nullopt when a needed field is missing or not a number.
-std::optional<std::array<int, kChannels>> parsePositionReply(std::span<const std::uint8_t> reply, bool pavona);
+std::optional<std::array<int, kChannels>> parsePositionReply(std::span<const std::uint8_t> reply,
+                                                             bool pavona);
 
 // The traces datagram: frame header, then per channel of the mask its header and `points`
 // sample words. nullopt for a malformed or short datagram.
-std::optional<LiveFrame> parseUdpTraces(std::span<const std::uint8_t> datagram, bool pavona, bool littleEndian,
-                                        std::size_t points);
+std::optional<LiveFrame> parseUdpTraces(std::span<const std::uint8_t> datagram, bool pavona,
+                                        bool littleEndian, std::size_t points);
 
 // The accumulation datagram: exactly kAccumulationDatagram bytes; the cells after the 8-byte header.
 std::optional<std::vector<std::uint8_t>> parseAccumulation(std::span<const std::uint8_t> datagram);
@@ -87,25 +88,27 @@ struct HttpLengths {
 };
 // Scans the header's fields within the bytes received so far; nullopt when the header is not
 // complete or a length field is not a number, or the counts are out of range.
-std::optional<HttpLengths> scanHttpLengths(std::span<const std::uint8_t> received, HttpLayout layout, bool model805);
+std::optional<HttpLengths> scanHttpLengths(std::span<const std::uint8_t> received, HttpLayout layout,
+                                           bool model805);
 
 // Decodes a whole frame (received holds at least the expected length). Refuses a frame whose
 // counts do not agree with its mask, whose colours are out of 0..7, or whose model-805 mask names
 // channels 3 or 4.
-std::optional<LiveFrame> parseHttpFrame(std::span<const std::uint8_t> received, HttpLayout layout, bool model805,
-                                        bool littleEndian);
+std::optional<LiveFrame> parseHttpFrame(std::span<const std::uint8_t> received, HttpLayout layout,
+                                        bool model805, bool littleEndian);
 
 // ---- VISA definite-length replies
 
 // The combined frame's body ("ZC:CAL:HTTP?" / "ZC:HTTP?"): how a body of length L splits.
 struct CombinedPlan {
-    std::size_t headerBytes = 0;               // read and discarded
-    bool map = false;                          // a 44000-byte map follows
+    std::size_t headerBytes = 0;                // read and discarded
+    bool map = false;                           // a 44000-byte map follows
     std::array<std::size_t, kChannels> bytes{}; // bytes of each channel carried, in channel order
     std::size_t used() const;
 };
 // channelsOn: the channels the view has switched on. For model 805 only channels 1 and 2 count.
-CombinedPlan planCombined(std::size_t bodyLength, bool model805, const std::array<bool, kChannels>& channelsOn);
+CombinedPlan planCombined(std::size_t bodyLength, bool model805,
+                          const std::array<bool, kChannels>& channelsOn);
 // Decodes a whole body by its plan.
 LiveFrame decodeCombined(std::span<const std::uint8_t> body, const CombinedPlan& plan, bool model805,
                          bool littleEndian);

@@ -169,7 +169,8 @@ bool LiveLoop::udpCycle(const LiveSettings& s, LiveFrame& frame, bool& counted) 
         return false;
     }
     if (s.accumulation) {
-        if (session->write(std::string_view("/cumul")) < 0 || session->read(buffer_, received) < 0) return false;
+        if (session->write(std::string_view("/cumul")) < 0 || session->read(buffer_, received) < 0)
+            return false;
         auto cells = parseAccumulation(std::span(buffer_).first(received));
         if (!cells) {
             // A late datagram would answer the next request: wait for it and drop it.
@@ -214,7 +215,8 @@ bool LiveLoop::httpCycle(LiveFrame& frame, bool& counted) {
     }
     while (got < lengths->expected)
         if (!readMore(lengths->expected)) return fail();
-    auto parsed = parseHttpFrame(std::span(buffer_).first(got), config_.layout, format.model805, format.littleEndian);
+    auto parsed =
+        parseHttpFrame(std::span(buffer_).first(got), config_.layout, format.model805, format.littleEndian);
     if (!parsed) {
         ++refused_;
         return fail();

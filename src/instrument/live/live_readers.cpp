@@ -38,10 +38,12 @@ class BinaryRead {
 public:
     explicit BinaryRead(link::Session& s) : session_(s), before_(s.attributes()) {
         session_.setSuppressEnd(true);
-        if (session_.interfaceType() == link::InterfaceType::Serial) session_.setSerialEndIn(link::SerialEndIn::None);
+        if (session_.interfaceType() == link::InterfaceType::Serial)
+            session_.setSerialEndIn(link::SerialEndIn::None);
     }
     ~BinaryRead() {
-        if (session_.interfaceType() == link::InterfaceType::Serial) session_.setSerialEndIn(link::SerialEndIn::TermChar);
+        if (session_.interfaceType() == link::InterfaceType::Serial)
+            session_.setSerialEndIn(link::SerialEndIn::TermChar);
         session_.setSuppressEnd(before_.suppressEnd);
     }
     BinaryRead(const BinaryRead&) = delete;
@@ -84,7 +86,8 @@ int LectureTrace(link::Session& session, int channel, const ReaderFormat& format
     const std::size_t wanted = std::min(*length, format.points * 4);
     std::vector<std::uint8_t> data(wanted);
     std::array<std::uint8_t, 2> end{};
-    if (!readExact(session, data) || !discard(session, *length - wanted) || !readExact(session, end)) return -1;
+    if (!readExact(session, data) || !discard(session, *length - wanted) || !readExact(session, end))
+        return -1;
     auto codes = wordCodes(data, format.littleEndian, format.points);
     fillMissing(codes);
     frame.codes[std::size_t(channel)] = std::move(codes);
@@ -107,14 +110,15 @@ int LecturePers(link::Session& session, LiveFrame& frame) {
     }
     std::vector<std::uint8_t> map(kMapBytes);
     std::array<std::uint8_t, 2> end{};
-    if (!readExact(session, map) || !discard(session, *length - kMapBytes) || !readExact(session, end)) return -1;
+    if (!readExact(session, map) || !discard(session, *length - kMapBytes) || !readExact(session, end))
+        return -1;
     frame.map = true;
     frame.mapCells = std::move(map);
     return 0;
 }
 
-int LectureTrameZC(link::Session& session, const ReaderFormat& format, const std::array<bool, kChannels>& channelsOn,
-                   LiveFrame& frame) {
+int LectureTrameZC(link::Session& session, const ReaderFormat& format,
+                   const std::array<bool, kChannels>& channelsOn, LiveFrame& frame) {
     if (session.write(std::string_view(format.model805 ? "ZC:HTTP?\r" : "ZC:CAL:HTTP?\r")) < 0) return -1;
     BinaryRead binary(session);
     std::array<std::uint8_t, 7> header{};
@@ -134,7 +138,8 @@ int LectureTrameZC(link::Session& session, const ReaderFormat& format, const std
     if (!discard(session, plan.headerBytes)) return -1;
     auto data = std::span(body).subspan(plan.headerBytes);
     std::array<std::uint8_t, 2> end{};
-    if (!readExact(session, data) || !discard(session, *length - plan.used()) || !readExact(session, end)) return -1;
+    if (!readExact(session, data) || !discard(session, *length - plan.used()) || !readExact(session, end))
+        return -1;
     frame = decodeCombined(body, plan, format.model805, format.littleEndian);
     return 0;
 }

@@ -23,8 +23,8 @@ int LectureTrace(link::Session& session, int channel, const ReaderFormat& format
 // "TRAC:BITMAP?": the 44000-byte map.
 int LecturePers(link::Session& session, LiveFrame& frame);
 // "ZC:HTTP?" (model 805) or "ZC:CAL:HTTP?": a body whose length tells its content.
-int LectureTrameZC(link::Session& session, const ReaderFormat& format, const std::array<bool, kChannels>& channelsOn,
-                   LiveFrame& frame);
+int LectureTrameZC(link::Session& session, const ReaderFormat& format,
+                   const std::array<bool, kChannels>& channelsOn, LiveFrame& frame);
 
 // Reads and drops input in chunks until a read brings nothing (at most maxBytes).
 void drainInput(link::Session& session, std::size_t maxBytes = 200000);
