@@ -65,6 +65,18 @@ std::vector<std::vector<std::int32_t>> loggedFrames(const vk::testing::Instrumen
     return frames;
 }
 
+// The commands heard once the simulator logged `line` (or after 5 s).
+std::vector<std::string> heardWith(const vk::testing::InstrumentSim& sim, const std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto heard = sim.heard();
+    while (std::find(heard.begin(), heard.end(), line) == heard.end() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        heard = sim.heard();
+    }
+    return heard;
+}
+
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
@@ -156,9 +168,8 @@ TEST_F(LiveView, VisaFramesOverTcpDrawnAndStoppedWithMarkerCommands) {
     Reglage(panel, rt::Graph, int(ui::Event::Commit), nullptr, 1, 0);
     // Ground marker 1 dropped at the top of the graph (graph 403 high: t = 385).
     ui::raiseControlEvent(panel, rt::FirstGroundMarker, ui::Event::MarkerReleased, 8, 2);
-    heard = sim.heardAtLeast(heard.size() + 2);
-    const auto trig =
-        std::count(heard.begin(), heard.end(), "0 TRIG:LEV 1.800000;:SWE:OFFS:TIME -1.000000e-03");
+    heard = heardWith(sim, "0 VOLT1:RANG:OFFS 4.000000");
+    const auto trig = std::count(heard.begin(), heard.end(), "0 TRIG:LEV 1.900000;DEL -1.000000e-03");
     EXPECT_EQ(trig, 1);
     EXPECT_NE(std::find(heard.begin(), heard.end(), "0 VOLT1:RANG:OFFS 4.000000"), heard.end());
     EXPECT_DOUBLE_EQ(s.triggerLevel[0], 1.9); // 2 divisions up, less the 0.1 V offset
@@ -168,7 +179,7 @@ TEST_F(LiveView, VisaFramesOverTcpDrawnAndStoppedWithMarkerCommands) {
     EXPECT_FALSE(liveViewRunning());
     EXPECT_EQ(liveState().panel, 0);
     EXPECT_EQ(s.liveRun, 0);
-    heard = sim.heardAtLeast(heard.size() + 1);
+    heard = heardWith(sim, "0 TRAC:LIM 0,2499,1");
     EXPECT_EQ(heard.back(), "0 TRAC:LIM 0,2499,1");
 }
 
