@@ -6,6 +6,7 @@
 #include "analysis/ui/function_dialog.h"
 #include "platform/ui/registry.h"
 #include "shell/display_ui/display_hooks.h"
+#include "shell/shell_hooks.h"
 
 namespace vk::analysis {
 
@@ -13,6 +14,7 @@ void installAnalysis() {
     // `Fonct` back to its start values, the function dialog's and the serial decoding panel's
     // callbacks, the Display command that opens the dialog, and the workbook export.
     resetAnalysisState();
+    shell::shellHooks().resetAnalysisState = resetAnalysisState;
     ui::registerCallback("MajFonction", MajFonction);
     ui::registerCallback("ChoixFonction", ChoixFonction);
     ui::registerCallback("FinRS232", FinRS232);

@@ -3,10 +3,10 @@
 #include "files/current_family.h"
 #include "platform/bytes/byte_reader.h"
 #include "platform/text/encoding.h"
+#include "platform/text/scan.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <fmt/format.h>
 #include <string_view>
 
@@ -49,35 +49,27 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Number scanning in the manner of the file's "%i" and "%f": leading blanks skipped.
+// Number scanning in the manner of the file's "%i" and "%f", in the C locale whatever the
+// user's: leading blanks skipped, a ',' is never a decimal separator.
 class Scanner {
 public:
-    explicit Scanner(const std::string& s) : s_(s), p_(s_.c_str()) {}
+    explicit Scanner(const std::string& s) : scan_(s) {}
     std::optional<long> integer() {
-        char* end = nullptr;
-        errno = 0;
-        const long v = std::strtol(p_, &end, 10);
-        if (end == p_ || errno != 0 || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-        p_ = end;
-        return v;
+        const auto v = scan_.readInt();
+        if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+        return static_cast<long>(*v);
     }
-    std::optional<double> real() {
-        char* end = nullptr;
-        const double v = std::strtod(p_, &end);
-        if (end == p_) return std::nullopt;
-        p_ = end;
-        return v;
-    }
+    std::optional<double> real() { return scan_.readDouble(); }
     // The rest of the line after the blanks that follow the last number.
     std::string rest() {
-        while (*p_ == ' ' || *p_ == '\t')
-            ++p_;
-        return std::string(p_);
+        std::string_view r = scan_.rest();
+        while (!r.empty() && (r.front() == ' ' || r.front() == '\t'))
+            r.remove_prefix(1);
+        return std::string(r);
     }
 
 private:
-    const std::string& s_;
-    const char* p_;
+    text::TextScanner scan_;
 };
 
 std::optional<PlacedText> placedText(const std::string& line) {

@@ -1,7 +1,8 @@
 #include "files/text_table.h"
 
+#include "platform/text/format.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace vk::files {
@@ -12,16 +13,14 @@ constexpr int kTimeDomainKind = 0;
 constexpr int kXYKind = 1;
 
 // "%f[e2w15]": scientific notation, two exponent digits, 15 wide.
+// Both in the C locale: a table written under a decimal-comma locale still reads back.
 void appendTime(std::string& out, double t) {
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%15.6e", t);
-    out.append(buf, static_cast<std::size_t>(n));
+    out += text::fmtSciWidth(t, 2, 15);
 }
 
+// "%f".
 void appendValue(std::string& out, double v) {
-    char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, "%f", v);
-    out.append(buf, static_cast<std::size_t>(std::min<int>(n, sizeof buf - 1)));
+    out += text::fmtFixed(v);
 }
 
 std::size_t lines(const Trace& trace) {

@@ -1,5 +1,8 @@
 #include "instrument/instrument_globals.h"
 
+#include "instrument/drl9676/transfer_state.h"
+#include "instrument/kt5833/kt5833_state.h"
+
 namespace vk::instrument {
 
 InstrumentGlobals& instrumentGlobals() {
@@ -11,6 +14,8 @@ void resetInstrumentGlobals() {
     auto& g = instrumentGlobals();
     if (g.session) g.session->close();
     g = InstrumentGlobals{};
+    drl9676::resetTransferState();
+    kt5833::resetKT5833State();
 }
 
 namespace DialCom {

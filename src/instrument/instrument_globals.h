@@ -41,7 +41,8 @@ struct InstrumentGlobals {
 
 InstrumentGlobals& instrumentGlobals();
 
-// Closes any session and puts every field back to its start-up value.
+// Closes any session and puts every field back to its start-up value, the families' transfer
+// records (current family, KT5833) included.
 void resetInstrumentGlobals();
 
 namespace DialCom {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -109,23 +108,9 @@ LoaderSettings applyIni(LoaderSettings settings, const IniValues& values) {
 }
 
 bool writeLoaderIni(const fs::path& path, const LoaderSettings& settings) {
-    auto temporary = path;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << fmt::format("{}\n{}\n{}\n", settings.ringIndex, settings.typeLCD, settings.langue);
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) fs::remove(temporary, ec);
-    return !ec;
+    // The shared writer: crash-safe, and the file keeps its mode, links and write protection.
+    return vk::paths::writeFileAtomically(
+        path, fmt::format("{}\n{}\n{}\n", settings.ringIndex, settings.typeLCD, settings.langue));
 }
 
 std::optional<int> parseImageCode(const std::vector<std::string>& arguments) {

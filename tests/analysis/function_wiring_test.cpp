@@ -9,6 +9,7 @@
 #include "platform/ui/graph_control.h"
 #include "shell/display_ui/display_hooks.h"
 #include "shell/shell_fixture.h"
+#include "shell/state/program_state.h"
 
 namespace vk::shell::test {
 namespace {
@@ -27,6 +28,13 @@ protected:
     }
     display_ui::ScopedDisplayHooks keepHooks{display_ui::displayHooks()};
 };
+
+TEST_F(FunctionWiringTest, TheProgramsOneResetPutsFonctBack) {
+    analysis::analysisState().Fonct.fftWindow = 3;
+    analysis::analysisState().Fonct.filterOrder = 9;
+    resetProgramState();
+    EXPECT_EQ(analysis::analysisState().Fonct, analysis::AnalysisSettings{});
+}
 
 TEST_F(FunctionWiringTest, TheDisplayTabsFunctionButtonOpensTheDialog) {
     const int panel = windowPanel(0);

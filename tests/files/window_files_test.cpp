@@ -5,6 +5,8 @@
 #include "files/group_file.h"
 #include "files/persistence_file.h"
 #include "files/recorder_file.h"
+#include "files/text_table.h"
+#include "support/comma_locale.h"
 
 #include <algorithm>
 #include <charconv>
@@ -252,6 +254,35 @@ TEST_F(WindowFiles, FunctionResultReads) {
     const auto& t = r->texts[1];
     EXPECT_EQ(fmt::format("{}|{:g}|{:g}|{}", t.plotHandle, t.x, t.y, t.text), e["text1"]);
     EXPECT_EQ(r->values, readDoubles(dir_ / "sfc_fft.t2"));
+}
+
+TEST_F(WindowFiles, GroupsResultsAndTablesKeepTheDecimalPointUnderACommaLocale) {
+    const auto grf = readAll(dir_ / "grf_five.bin");
+    const auto sfc = readAll(dir_ / "sfc_fft.bin");
+    const auto group = decodeTraceGroup(grf);
+    const auto result = decodeFunctionResult(sfc);
+    ASSERT_TRUE(group && result);
+    Trace trace;
+    trace.descriptor = result->descriptor;
+    trace.descriptor.gain = 0.25;
+    trace.descriptor.secondsPerDivision = 1e-3;
+    trace.samples = result->values;
+    const std::string table = traceTextTable(trace, 0, ';');
+
+    vk::testing::ScopedCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale";
+    const auto groupAgain = decodeTraceGroup(grf);
+    const auto resultAgain = decodeFunctionResult(sfc);
+    ASSERT_TRUE(groupAgain && resultAgain);
+    for (int i = 0; i < kInsertedTexts; ++i) {
+        const auto& a = group->texts[static_cast<std::size_t>(i)];
+        const auto& b = groupAgain->texts[static_cast<std::size_t>(i)];
+        EXPECT_EQ(a.x, b.x);
+        EXPECT_EQ(a.y, b.y);
+    }
+    EXPECT_EQ(resultAgain->descriptor.secondsPerPoint, result->descriptor.secondsPerPoint);
+    EXPECT_EQ(resultAgain->descriptor.offset, result->descriptor.offset);
+    EXPECT_EQ(traceTextTable(trace, 0, ';'), table);
 }
 
 TEST_F(WindowFiles, MalformedFilesAreRefusedWithError7) {

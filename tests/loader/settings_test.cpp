@@ -140,6 +140,20 @@ TEST(LoaderIni, WritesThreeLinesAndReadsThemBack) {
     EXPECT_EQ(values->typeLCD, 1);
     EXPECT_EQ(values->langue, 4);
     EXPECT_FALSE(writeLoaderIni(dir / "no-such-folder" / "loader.ini", {}));
+
+    // The file keeps what the user gave it: its mode, a symbolic link to it, its write protection.
+    namespace fs = std::filesystem;
+    fs::permissions(dir / "loader.ini", fs::perms(0640));
+    fs::create_symlink(dir / "loader.ini", dir / "link.ini");
+    ASSERT_TRUE(writeLoaderIni(dir / "link.ini", {3, 0, 1}));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(test::readFile(dir / "loader.ini"), "3\n0\n1\n");
+    EXPECT_EQ(fs::status(dir / "loader.ini").permissions() & fs::perms::all, fs::perms(0640));
+    fs::permissions(dir / "loader.ini", fs::perms(0444));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(writeLoaderIni(dir / "loader.ini", {5, 1, 2}));
+        EXPECT_EQ(test::readFile(dir / "loader.ini"), "3\n0\n1\n");
+    }
 }
 
 TEST(LoaderStartup, IniCommandLineAndContainer) {

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace vk::link;
 using vk::testing::boundSocket;
@@ -120,6 +121,44 @@ TEST_F(TcpLinkTest, SerialAttributesAreNotSupportedAndAPeerThatLeavesIsReported)
     peer_ = -1;
     std::string text;
     EXPECT_EQ(session_->read(text, 10), kErrorConnectionLost);
+}
+
+TEST_F(TcpLinkTest, ALongWriteWaitsForThePeerAndAStalledOrGonePeerEndsIt) {
+    // 8 MiB is more than both socket buffers hold: the session must wait for room more than once.
+    const std::vector<std::uint8_t> block(8u << 20, 0x5A);
+    std::size_t received = 0;
+    std::thread reader([&] {
+        std::vector<char> buffer(64 * 1024);
+        while (received < block.size()) {
+            const ssize_t n = ::recv(peer_, buffer.data(), buffer.size(), 0);
+            if (n <= 0) break;
+            received += static_cast<std::size_t>(n);
+        }
+    });
+    session_->setTimeout(5000);
+    std::size_t written = 0;
+    EXPECT_EQ(session_->write(block, &written), kSuccess);
+    reader.join();
+    EXPECT_EQ(written, block.size());
+    EXPECT_EQ(received, block.size());
+
+    // Nobody reads: the write times out with what went out counted. The peer's small receive
+    // buffer keeps loopback's buffer growth from swallowing the whole block.
+    const int small = 4096;
+    ::setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    const std::vector<std::uint8_t> bigger(32u << 20, 0xA5);
+    session_->setTimeout(200);
+    EXPECT_EQ(session_->write(bigger, &written), kErrorTimeout);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, bigger.size());
+
+    // The peer leaves: the next write reports the lost connection, not a time-out.
+    ::close(peer_);
+    peer_ = -1;
+    pause(50);
+    Status s = kSuccess;
+    for (int i = 0; i < 4 && s >= 0; ++i) s = session_->write(block, &written);
+    EXPECT_EQ(s, kErrorConnectionLost);
 }
 
 TEST(TcpReachable, AnswersForAListeningPortOnly) {

@@ -1,7 +1,9 @@
 // One reset puts every subsystem's state record back to its start values, the options state and the upper
 // libraries' records included through their hooks.
 #include "files/files_state.h"
+#include "instrument/drl9676/transfer_state.h"
 #include "instrument/instrument_globals.h"
+#include "instrument/kt5833/kt5833_state.h"
 #include "platform/scoped_override.h"
 #include "shell/options/options_state.h"
 #include "shell/shell_hooks.h"
@@ -22,6 +24,8 @@ TEST(ProgramState, OneResetCoversEverySubsystem) {
     ScopedOverride use(shellHooks(), hooks);
 
     instrument::instrumentGlobals().ouverture = 1;
+    instrument::drl9676::transferState().valNumFichier = 7;
+    instrument::kt5833::kt5833State().uncal = true;
     files::filesState().idxEx = 4;
     shellState().grafic = 3;
     options::optionsState().FormatDate = options::kDateAmerican;
@@ -30,6 +34,8 @@ TEST(ProgramState, OneResetCoversEverySubsystem) {
 
     resetProgramState();
     EXPECT_EQ(instrument::instrumentGlobals().ouverture, 0);
+    EXPECT_EQ(instrument::drl9676::transferState().valNumFichier, 0);
+    EXPECT_FALSE(instrument::kt5833::kt5833State().uncal);
     EXPECT_EQ(files::filesState().idxEx, 0);
     EXPECT_EQ(shellState().grafic, ShellState{}.grafic);
     EXPECT_EQ(options::optionsState().FormatDate, options::kDateEuropean);

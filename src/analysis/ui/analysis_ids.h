@@ -48,14 +48,4 @@ inline constexpr int Text = 3;
 inline constexpr int Hex = 4;
 } // namespace serial_panel
 
-// Error messages the computations show.
-namespace message {
-inline constexpr int InvalidGraphType = 5;
-inline constexpr int Incompatible = 8;
-inline constexpr int TwoWaveforms = 16;
-inline constexpr int SourceNotFound = 21;
-inline constexpr int InterpretingError = 25;
-inline constexpr int Impossible = 27;
-} // namespace message
-
 } // namespace vk::analysis::ids

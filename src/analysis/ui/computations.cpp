@@ -12,6 +12,7 @@
 #include "analysis/ui/result_window.h"
 #include "files/files_state.h"
 #include "platform/graph/graph_model.h"
+#include "platform/message_numbers.h"
 #include "platform/text/encoding.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
@@ -32,7 +33,6 @@ namespace vk::analysis {
 namespace {
 
 using namespace vk::analysis::glue;
-namespace msg = ids::message;
 
 constexpr int kFftKind = 20;
 constexpr int kPowerKind = 12;
@@ -193,7 +193,7 @@ int CalculDeriveeIntegrale(int plot) {
     const double dt = source.secondsPerPoint;
     // A derivative over no time has no value.
     if (operation == arithmetic::op::Derivative && !(dt != 0 && std::isfinite(dt))) {
-        shell::PopupErreur(msg::Impossible);
+        shell::PopupErreur(msg::CommandImpossible);
         return -1;
     }
     const std::vector<double> x = workValues(w, t);
@@ -221,7 +221,7 @@ int CalculFiltre(int plot) {
     const double fs = source.secondsPerPoint > 0 ? 1.0 / source.secondsPerPoint : 0.0;
     const double low = F.lowCutoff * 1000, high = F.highCutoff * 1000;
     if (filters::designRefusal(F.filterType, F.filterOrder, low, high, fs)) {
-        shell::PopupErreur(msg::Impossible);
+        shell::PopupErreur(msg::CommandImpossible);
         return -1;
     }
     std::vector<double> x = workValues(w, t);
@@ -252,11 +252,11 @@ int PuissanceMoy() {
     const files::Trace v = traceAt(*w, std::clamp(F.voltageTrace, 0, files::kSlotCount - 1));
     const files::Trace i = traceAt(*w, std::clamp(F.currentTrace, 0, files::kSlotCount - 1));
     if (!v.inUse() || !i.inUse()) {
-        shell::PopupErreur(msg::TwoWaveforms);
+        shell::PopupErreur(msg::TwoWaveformsRequired);
         return 0;
     }
     if (v.descriptor.pointCount != i.descriptor.pointCount) {
-        shell::PopupErreur(msg::Incompatible);
+        shell::PopupErreur(msg::IncompatibleCurves);
         return 0;
     }
     if (!isTimeDomain(*w) || !std::holds_alternative<files::DoubleSamples>(v.samples) ||
@@ -271,7 +271,7 @@ int PuissanceMoy() {
     const auto k =
         power::averagingCount(F.averagingTime, i.descriptor.secondsPerPoint, std::min(vv.size(), ii.size()));
     if (!k) {
-        shell::PopupErreur(msg::InterpretingError);
+        shell::PopupErreur(msg::ResponseError);
         return 0;
     }
     std::vector<double> p = power::averagePower(vv, ii, *k);
@@ -301,7 +301,7 @@ int DecodeRS232(int plot) {
     const auto decoded = serial::decodeSerial(storedSamples(trace), trace.descriptor.secondsPerPoint,
                                               {F.baudRate, F.dataBits, F.parity, F.stopBits});
     if (decoded.unsuitable) {
-        shell::PopupErreur(msg::Impossible);
+        shell::PopupErreur(msg::CommandImpossible);
         return 0;
     }
     if (decoded.bytes.empty()) return 0;

@@ -2,8 +2,10 @@
 // An owned POSIX file descriptor, and waiting on one until a deadline.
 #include "platform/link/status.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <sys/types.h>
 #include <vector>
 
@@ -46,6 +48,30 @@ ssize_t appendRead(std::vector<std::uint8_t>& into, std::size_t max, ReadSome re
     const ssize_t n = readSome(into.data() + old, max);
     into.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
     return n;
+}
+
+// The write loop of the descriptor-backed sessions: writeSome(bytes, size) writes part of what is
+// left and returns the count written, or -1 with errno set. An interrupted call is repeated; with
+// EAGAIN (a full non-blocking descriptor) it waits until fd is writable or the deadline passes;
+// any other result (0, or another errno) ends the loop with failure(errno, or 0 for a zero
+// count). written counts what went out, also on failure.
+template <typename WriteSome, typename Failure>
+Status writeUntilDone(int fd, std::span<const std::uint8_t> data, std::size_t& written,
+                      std::chrono::steady_clock::time_point deadline, WriteSome writeSome, Failure failure) {
+    while (written < data.size()) {
+        const ssize_t n = writeSome(data.data() + written, data.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            if (const Status w = waitStatus(waitWritable(fd, deadline)); w < 0) return w;
+            continue;
+        }
+        return failure(n < 0 ? errno : 0);
+    }
+    return kSuccess;
 }
 
 } // namespace vk::link

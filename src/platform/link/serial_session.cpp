@@ -63,17 +63,10 @@ public:
 
 protected:
     Status sendBytes(std::span<const std::uint8_t> data, std::size_t& written, Deadline deadline) override {
-        while (written < data.size()) {
-            const ssize_t n = ::write(fd_.get(), data.data() + written, data.size() - written);
-            if (n > 0) {
-                written += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno != EAGAIN) return kErrorIo;
-            if (const Status w = waitStatus(waitWritable(fd_.get(), deadline)); w < 0) return w;
-        }
-        return kSuccess;
+        return writeUntilDone(
+            fd_.get(), data, written, deadline,
+            [this](const std::uint8_t* bytes, std::size_t size) { return ::write(fd_.get(), bytes, size); },
+            [](int) { return kErrorIo; });
     }
 
     Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline,

@@ -71,20 +71,15 @@ public:
 
 protected:
     Status sendBytes(std::span<const std::uint8_t> data, std::size_t& written, Deadline deadline) override {
-        while (written < data.size()) {
-            const ssize_t n =
-                ::send(fd_.get(), data.data() + written, data.size() - written, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n >= 0) {
-                written += static_cast<std::size_t>(n);
-                if (datagram_) return n == static_cast<ssize_t>(data.size()) ? kSuccess : kErrorIo;
-                continue;
-            }
-            if (errno == EINTR) continue;
-            if (errno == EPIPE || errno == ECONNRESET) return kErrorConnectionLost;
-            if (errno != EAGAIN) return kErrorIo;
-            if (const Status w = waitStatus(waitWritable(fd_.get(), deadline)); w < 0) return w;
-        }
-        return kSuccess;
+        // A datagram goes out whole in one call (or fails), so the stream loop serves both.
+        return writeUntilDone(
+            fd_.get(), data, written, deadline,
+            [this](const std::uint8_t* bytes, std::size_t size) {
+                return ::send(fd_.get(), bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+            },
+            [](int error) {
+                return error == EPIPE || error == ECONNRESET ? kErrorConnectionLost : kErrorIo;
+            });
     }
 
     Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline,

@@ -42,16 +42,10 @@ public:
 protected:
     Status sendBytes(std::span<const std::uint8_t> data, std::size_t& written, Deadline deadline) override {
         setDeviceTimeout(deadline);
-        while (written < data.size()) {
-            const ssize_t n = ::write(fd_.get(), data.data() + written, data.size() - written);
-            if (n > 0) {
-                written += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            return n < 0 && errno == ETIMEDOUT ? kErrorTimeout : kErrorIo;
-        }
-        return kSuccess;
+        return writeUntilDone(
+            fd_.get(), data, written, deadline,
+            [this](const std::uint8_t* bytes, std::size_t size) { return ::write(fd_.get(), bytes, size); },
+            [](int error) { return error == ETIMEDOUT ? kErrorTimeout : kErrorIo; });
     }
 
     // The usbtmc driver waits inside read() for at most its own time-out, which follows ours.

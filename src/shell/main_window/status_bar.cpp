@@ -1,5 +1,6 @@
 #include "shell/main_window/status_bar.h"
 
+#include "instrument/drl9676/darvolin_archive.h"
 #include "instrument/instrument_globals.h"
 #include "instrument/instrument_session.h"
 #include "platform/message_numbers.h"
@@ -58,7 +59,7 @@ void startRemoteViewer() {
         return;
 
     // The archive lives in the private work folder: never in a folder the file server writes to.
-    const auto archive = paths::workFolder() / kRemoteViewerArchive;
+    const auto archive = paths::workFolder() / instrument::kRemoteViewerArchive;
     if (s.First_Darvolin == 1) {
         if (!g.session || DarvolinFileTransfer(*g.session, archive) != 0) {
             PopupErreur(msg::ViewerNotLaunched);

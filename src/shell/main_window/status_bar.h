@@ -15,7 +15,4 @@ void bringStatusBarToFront();
 // Callback of StatusBarPanel controls 2, 5 and 6.
 int TestConnexion(int panel, int control, ui::Event event, int eventData1, int eventData2);
 
-// File name of the remote viewer's archive, fetched into the per-user folder.
-inline constexpr const char* kRemoteViewerArchive = "DarvolinIV.jar";
-
 } // namespace vk::shell
