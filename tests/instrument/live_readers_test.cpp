@@ -68,7 +68,8 @@ TEST_F(Readers, CombinedFrameBodies) {
     // channels on: 12 header bytes and two channels.
     device->expect("ZC:CAL:HTTP?\r", "#41999" + std::string(1999, 'h') + "\n\r");
     device->expect("ZC:CAL:HTTP?\r", "#544001h" + std::string(44000, '\x07') + "\n\r");
-    device->expect("ZC:CAL:HTTP?\r", "#44012" + std::string(12, 'h') + words(500, 1) + words(500, 0x1000) + "\n\r");
+    device->expect("ZC:CAL:HTTP?\r",
+                   "#44012" + std::string(12, 'h') + words(500, 1) + words(500, 0x1000) + "\n\r");
     LiveFrame frame;
     ASSERT_EQ(LectureTrameZC(*session, format, {true, true, false, false}, frame), 0);
     EXPECT_FALSE(frame.map);

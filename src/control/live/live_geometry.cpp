@@ -78,6 +78,7 @@ ArrowPlace arrowPlace(GraphPoint p, int graphHeight, int graphWidth, int points,
 TriggerChange triggerChange(const InstrumentState& s, GraphPoint p, int points) {
     TriggerChange t;
     t.delay = points > 0 ? s.timePerDivision * (p.x / points * -10) : 0;
+    if (t.delay == 0) t.delay = 0; // never "-0"
     // Enough significant digits for 1 ns per division.
     const std::string delay = text::fmtSci(t.delay, 2, 6);
     if (s.triggerSource >= 0 && s.triggerSource <= 3) {

@@ -166,6 +166,7 @@ void TR_PleinEcran(int panel) {
     auto& st = liveState();
     const auto main = ui::panelRect(shell::panelHandle(shell::panel_number::MainPanel));
     const ui::Rect full{132, 3, main.height - 164, main.width - 6};
+    if (full.height <= 0 || full.width <= 0) return; // no main window to fill
     const auto now = ui::panelRect(panel);
     if (now == full) {
         ui::setPanelRect(panel, {st.mem_coordo[0], st.mem_coordo[1], st.mem_coordo[2], st.mem_coordo[3]});
