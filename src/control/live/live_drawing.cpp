@@ -81,6 +81,9 @@ void applyStateChanges(const il::LiveFrame& frame) {
             if (colour == s.channelColours[c]) continue;
             s.channelColours[c] = colour;
             ui::setTextColour(st.panel, rt::FirstGroundMarker + int(c), colour);
+            if (ui::isPanel(st.controlPanel))
+                for (int first : {2, 6, 10, 14, 18})
+                    ui::setTextColour(st.controlPanel, first + int(c), colour);
             if (s.triggerSource == int(c)) triggerArrowColour(colour);
             st.CoulDegrad[c] = kCoulDegradBase[std::size_t(st.CorrespondCoul[std::size_t(index)])];
         }

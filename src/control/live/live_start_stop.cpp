@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/graph_windows/file_commands.h"
+#include "shell/layout/window_commands.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/language_state.h"
@@ -384,9 +385,22 @@ void sizeEvent(int panel) {
     st.accumulationPlot = 0;
 }
 
+// The graph windows' pop-up menu, without the items that do not apply to the live window.
+void contextMenu(int panel, int top, int left) {
+    const int menu = shell::shellState().menu3;
+    if (menu <= 0) return;
+    std::vector<int> dimmed{6, 9, 10};
+    if (setUp().xyOn) dimmed.push_back(8);
+    for (int item : dimmed)
+        ui::setMenuItemDimmed(menu, item, true);
+    ui::runPopupMenu(menu, shell::layout::kContextMenu, panel, top, left);
+    for (int item : {6, 8, 9, 10})
+        ui::setMenuItemDimmed(menu, item, false);
+}
+
 } // namespace
 
-int AjustTrace(int panel, int event, void*, int, int) {
+int AjustTrace(int panel, int event, void*, int eventData1, int eventData2) {
     auto& sh = shell::shellState();
     switch (Event(event)) {
     case Event::GotFocus:
@@ -410,6 +424,9 @@ int AjustTrace(int panel, int event, void*, int, int) {
         ui::setPanelPosition(panel, std::max(r.top, 132), r.left <= 2 ? 3 : r.left);
         break;
     }
+    case Event::RightClickUp:
+        contextMenu(panel, eventData1, eventData2);
+        break;
     default:
         break;
     }
