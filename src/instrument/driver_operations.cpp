@@ -5,7 +5,7 @@
 namespace vk::instrument {
 
 namespace {
-using Op = DriverOperation;
+using Op = MatrixOperation;
 
 constexpr DriverOperationRow kMatrix[] = {
     {Op::Open, {"dvKT5833_init", "dvKT5833_init", "dvKT5833_init", "dvKT5833_init"}},
@@ -73,7 +73,7 @@ bool driverFamilyOf(std::uint8_t familyCode, DriverFamily& family) {
     return true;
 }
 
-std::string_view driverFunction(DriverOperation operation, DriverFamily family) {
+std::string_view driverFunction(MatrixOperation operation, DriverFamily family) {
     for (const auto& row : kMatrix)
         if (row.operation == operation) return row.function[static_cast<int>(family)];
     return {};

@@ -1,5 +1,6 @@
 #pragma once
-// The instrument-driver operation set as data: for each operation and each family, the name of
+// The instrument-driver operation set as data (the operation matrix; the callable interface is
+// driver/instrument_driver.h): for each operation and each family, the name of
 // the function that carries it out, or nothing when the family has no such operation. The
 // callers choose the family's function by `FamilyCode`; this table says which exist.
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace vk::instrument {
 
-enum class DriverOperation {
+enum class MatrixOperation {
     Open,
     Close,
     CleanUp,
@@ -49,7 +50,7 @@ enum class DriverFamily { Current, KT6333, KT7833, KT5833 };
 inline constexpr int kDriverFamilyCount = 4;
 
 struct DriverOperationRow {
-    DriverOperation operation;
+    MatrixOperation operation;
     // The function per family (DriverFamily order); empty when the family lacks the operation.
     std::string_view function[kDriverFamilyCount];
 };
@@ -60,6 +61,6 @@ std::span<const DriverOperationRow> driverOperationMatrix();
 bool driverFamilyOf(std::uint8_t familyCode, DriverFamily& family);
 
 // The function carrying out an operation for a family (empty when the family lacks it).
-std::string_view driverFunction(DriverOperation operation, DriverFamily family);
+std::string_view driverFunction(MatrixOperation operation, DriverFamily family);
 
 } // namespace vk::instrument

@@ -213,10 +213,10 @@ TEST(DriverOperations, MatrixNamesEachFamilysFunctionOrNone) {
     EXPECT_EQ(f, DriverFamily::KT7833);
     EXPECT_FALSE(driverFamilyOf(0, f));
     EXPECT_FALSE(driverFamilyOf(255, f));
-    EXPECT_EQ(driverFunction(DriverOperation::Autoset, DriverFamily::KT6333), "dvKT6333_runAutoset");
-    EXPECT_EQ(driverFunction(DriverOperation::Status, DriverFamily::KT7833), "");
-    EXPECT_EQ(driverFunction(DriverOperation::ScreenImage, DriverFamily::Current), "");
-    EXPECT_EQ(driverFunction(DriverOperation::Open, DriverFamily::KT7833), "dvKT5833_init");
+    EXPECT_EQ(driverFunction(MatrixOperation::Autoset, DriverFamily::KT6333), "dvKT6333_runAutoset");
+    EXPECT_EQ(driverFunction(MatrixOperation::Status, DriverFamily::KT7833), "");
+    EXPECT_EQ(driverFunction(MatrixOperation::ScreenImage, DriverFamily::Current), "");
+    EXPECT_EQ(driverFunction(MatrixOperation::Open, DriverFamily::KT7833), "dvKT5833_init");
     // Every current-family settings and transfer operation is named after its family.
     int current = 0;
     for (const auto& row : driverOperationMatrix()) {

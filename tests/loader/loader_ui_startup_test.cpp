@@ -3,7 +3,9 @@
 #include "loader/loader_settings.h"
 #include "loader/loader_texts.h"
 #include "loader_ui_fixture.h"
+#include "platform/ui/core.h"
 #include "platform/ui/ui.h"
+#include "support/layout_problems.h"
 
 namespace vk::loader::ui::test {
 namespace {
@@ -182,6 +184,20 @@ TEST_F(LoaderUiStartup, LanguageButtonsSwitchTheTexts) {
     click(panel, ctl::kLanguage0);
     EXPECT_EQ(languageButtons(panel), (std::vector<int>{1, 0, 0, 0, 0}));
     EXPECT_EQ(vui::stringValue(panel, ctl::kSupportAddress), supportAddress(0));
+}
+
+TEST_F(LoaderUiStartup, NoLabelOverlapsOrIsCutInAnyLanguage) {
+    writeContainer(smallContainer());
+    open();
+    std::vector<std::string> problems;
+    for (int language = 0; language < 5; ++language) {
+        click(panel, ctl::kLanguage0 + language);
+        drain();
+        const auto found = vk::testing::layoutProblems(vui::panelWidget(panel),
+                                                       "loader window, language " + std::to_string(language));
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    EXPECT_TRUE(problems.empty()) << vk::testing::joined(problems);
 }
 
 TEST_F(LoaderUiStartup, QuitEndsTheLoopAndExitSavesTheChoices) {

@@ -150,10 +150,8 @@ TEST(LoaderIni, WritesThreeLinesAndReadsThemBack) {
     EXPECT_EQ(test::readFile(dir / "loader.ini"), "3\n0\n1\n");
     EXPECT_EQ(fs::status(dir / "loader.ini").permissions() & fs::perms::all, fs::perms(0640));
     fs::permissions(dir / "loader.ini", fs::perms(0444));
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(writeLoaderIni(dir / "loader.ini", {5, 1, 2}));
-        EXPECT_EQ(test::readFile(dir / "loader.ini"), "3\n0\n1\n");
-    }
+    EXPECT_FALSE(writeLoaderIni(dir / "loader.ini", {5, 1, 2}));
+    EXPECT_EQ(test::readFile(dir / "loader.ini"), "3\n0\n1\n");
 }
 
 TEST(LoaderStartup, IniCommandLineAndContainer) {
