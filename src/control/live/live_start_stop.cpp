@@ -106,7 +106,7 @@ void linkLost(unsigned generation) {
     shell::PopupErreur(msg::Timeout);
 }
 
-void setupGraph(int panel, const InstrumentState& s, bool ethernet) {
+void setupGraph(int panel, const InstrumentState& s) {
     auto* g = ui::graphModel(panel, rt::Graph);
     if (!g) return;
     auto& colours = shell::shellState().color;
@@ -119,7 +119,6 @@ void setupGraph(int panel, const InstrumentState& s, bool ethernet) {
         g->setBackgroundColour(graph::Colour(colours[shell::colour_entry::Background]));
         g->setGridColour(graph::Colour(colours[shell::colour_entry::Grid]));
     }
-    (void)ethernet;
     g->setAxisRange(graph::AxisId::X, 0, liveState().NbPtsTrame);
     g->setAxisRange(graph::AxisId::Y, il::kCodeBottom, il::kCodeTop);
     g->setDivisions(graph::AxisId::X, 10);
@@ -267,7 +266,7 @@ bool startLiveView(int controlPanel) {
     shell::shellState().FenPrinc[shell::panel_number::RealTimePanel] = panel;
     st.panel = panel;
     st.controlPanel = controlPanel;
-    setupGraph(panel, s, ethernet);
+    setupGraph(panel, s);
     if (!ethernet) shell::CtrlMenu(1);
     colourMarkers(panel, s);
     s.livePlotMargin = 0;
