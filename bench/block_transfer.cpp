@@ -1,6 +1,7 @@
 // A 2,000,000-byte definite-length block over loopback TCP: the program's block reader on a
-// session beside a plain socket read of the same bytes from the same kind of peer. The goal is
-// at least 90 % of the plain read's throughput; the run prints both, and the ratio after them.
+// session, and the streamed reader that the multi-file import writes to a file with, beside a
+// plain socket read of the same bytes from the same kind of peer. The goal is at least 90 % of
+// the plain read's throughput; the run prints each, and the ratios after them.
 #include "instrument/binary_block.h"
 #include "instrument/instrument_globals.h"
 #include "platform/link/resource_manager.h"
@@ -85,11 +86,21 @@ private:
 };
 
 // Throughput of each run in bytes per second, measured around its whole loop.
-double g_plain = 0, g_reader = 0;
+double g_plain = 0, g_reader = 0, g_streamed = 0;
 
 double rate(std::int64_t iterations, std::chrono::steady_clock::time_point start) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() > 0 ? static_cast<double>(iterations) * kBlockBytes / elapsed.count() : 0;
+}
+
+// A session of the program on the peer (an Ethernet link); null when it cannot be opened.
+std::unique_ptr<vk::link::Session> openSession(const BlockPeer& peer) {
+    vk::instrument::instrumentGlobals().IdRessource = vk::instrument::kInterfaceEthernet;
+    vk::link::ResourceManager rm;
+    std::unique_ptr<vk::link::Session> session;
+    if (rm.open("TCPIP0::127.0.0.1::" + std::to_string(peer.port()) + "::SOCKET", session) < 0)
+        return nullptr;
+    return session;
 }
 
 void BM_PlainSocketRead(benchmark::State& state) {
@@ -122,10 +133,8 @@ void BM_PlainSocketRead(benchmark::State& state) {
 
 void BM_BlockReaderOnSession(benchmark::State& state) {
     BlockPeer peer;
-    vk::instrument::instrumentGlobals().IdRessource = vk::instrument::kInterfaceEthernet;
-    vk::link::ResourceManager rm;
-    std::unique_ptr<vk::link::Session> session;
-    if (rm.open("TCPIP0::127.0.0.1::" + std::to_string(peer.port()) + "::SOCKET", session) < 0) {
+    auto session = openSession(peer);
+    if (!session) {
         state.SkipWithError("cannot open the session");
         return;
     }
@@ -142,10 +151,44 @@ void BM_BlockReaderOnSession(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlockBytes));
 }
 
+// The streamed block reader, each piece written to a file as the multi-file import does.
+void BM_StreamedBlockToFile(benchmark::State& state) {
+    BlockPeer peer;
+    auto session = openSession(peer);
+    if (!session) {
+        state.SkipWithError("cannot open the session");
+        return;
+    }
+    char pattern[] = "/tmp/vkdoran-bench-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    if (fd < 0) {
+        state.SkipWithError("cannot make a file");
+        return;
+    }
+    ::unlink(pattern);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        ::lseek(fd, 0, SEEK_SET);
+        session->write("Q\r");
+        std::size_t length = 0;
+        const auto s = vk::instrument::readBlockStreamed(
+            *session, kBlockBytes,
+            [fd](std::span<const std::uint8_t> piece) {
+                return ::write(fd, piece.data(), piece.size()) == static_cast<ssize_t>(piece.size());
+            },
+            length);
+        if (s != 0 || length != kBlockBytes) state.SkipWithError("block read failed");
+    }
+    g_streamed = rate(state.iterations(), start);
+    ::close(fd);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBlockBytes));
+}
+
 } // namespace
 
 BENCHMARK(BM_PlainSocketRead)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_BlockReaderOnSession)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_StreamedBlockToFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -154,5 +197,8 @@ int main(int argc, char** argv) {
     if (g_plain > 0 && g_reader > 0)
         std::printf("plain socket read %.1f MB/s, block reader %.1f MB/s: ratio %.2f (goal >= 0.90)\n",
                     g_plain / 1e6, g_reader / 1e6, g_reader / g_plain);
+    if (g_plain > 0 && g_streamed > 0)
+        std::printf("streamed to a file %.1f MB/s: ratio %.2f (goal >= 0.90)\n", g_streamed / 1e6,
+                    g_streamed / g_plain);
     return 0;
 }

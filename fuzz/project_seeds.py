@@ -63,6 +63,10 @@ def main():
                                "KORVAL,SCOPE,OX 12 34G\r\n", "KT4362 C,V2.01", "\0DRL5502,V2.10\n",
                                "1,2,3\n"]):
         write(root, "identification_fuzz", f"reply{i}", reply)
+    write(root, "catalogue_reply_fuzz", "current", b"\x00" + b'1234,5678,"A.TRC,BIN,10","b.cfg,BIN,3"')
+    write(root, "catalogue_reply_fuzz", "kt6333", b"\x80" + b'100,200,"TRACE001.TRC",3,"SETUP001.CFG"')
+    write(root, "catalogue_reply_fuzz", "tree", b"\x06" + b'4,60,"x.png,BIN,2"')
+    write(root, "catalogue_reply_fuzz", "kt5833_setup", b"\x00" + b"KORVAL,5363,0,V1.0\r#" + bytes(56))
     write(root, "binary_block_fuzz", "block", b"\x01\x00\x00#210" + bytes(range(10)) + b"\r\n")
     write(root, "binary_block_fuzz", "split_serial", b"\x00\x20\x03#3016" + b"\x80\x00\x00\x00" * 4 + b"\n\n")
 

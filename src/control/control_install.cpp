@@ -1,5 +1,8 @@
 #include "control/control_install.h"
 
+#include "control/exchange/exchange_state.h"
+#include "control/exchange/file_exchange.h"
+#include "control/exchange/import_dialog.h"
 #include "control/live/live_state.h"
 #include "control/live/live_view.h"
 #include "control/live_view_link.h"
@@ -51,6 +54,12 @@ void installLiveView() {
 
 void installControl() {
     // Each entry this library brings is set here, e.g. shellHooks().x = control::X.
+    auto& hooks = shell::shellHooks();
+    hooks.cmdFileImport = CmdFileImport;
+    hooks.cmdFileExport = CmdFileExport;
+    hooks.resetControlState = resetExchangeState;
+    registerImporterCallback();
+    // After the reset above: the live view's reset is chained to it.
     installLiveView();
 }
 

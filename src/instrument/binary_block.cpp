@@ -60,30 +60,81 @@ void dropInput(link::Session& session, std::size_t count) {
     }
 }
 
-link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::uint8_t> buffer,
-                                        std::size_t& count) {
-    count = 0;
+namespace {
+
+// Reads the header and sets the session up for the data. The length L, or the status that ends
+// the read (-1 for a missing or malformed header, kErrorBlockTooLarge when L and the two trailing
+// bytes exceed capacity: the block is then read away); on failure the normal reading rules are
+// back.
+std::optional<std::size_t> startBlock(link::Session& session, std::size_t capacity, link::Status& failure) {
     session.setTimeout(kHeaderTimeoutMs);
     const auto header = readBlockLength(session);
     if (!header) {
         restoreNormalReading(session);
-        return -1;
+        failure = -1;
+        return std::nullopt;
     }
     const std::size_t length = *header;
     session.setSuppressEnd(true);
     session.setTimeout(dataTimeoutMs(length));
     session.setSerialEndIn(link::SerialEndIn::None);
-    if (length > buffer.size() || buffer.size() - length < 2) {
+    if (length > capacity || capacity - length < 2) {
         // Read the refused block away (a malformed length may announce more than ever comes: the
         // drain ends at the first read that brings nothing), then drop whatever is left over.
         dropInput(session, length + 2);
         session.flush(link::kFlushAllInput);
         restoreNormalReading(session);
-        return link::kErrorBlockTooLarge;
+        failure = link::kErrorBlockTooLarge;
+        return std::nullopt;
     }
-    const link::Status s = session.read(buffer.first(length + 2), count);
+    return length;
+}
+
+} // namespace
+
+link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::uint8_t> buffer,
+                                        std::size_t& count) {
+    count = 0;
+    link::Status failure = 0;
+    const auto length = startBlock(session, buffer.size(), failure);
+    if (!length) return failure;
+    const link::Status s = session.read(buffer.first(*length + 2), count);
     restoreNormalReading(session);
     return s;
+}
+
+link::Status readBlockStreamed(link::Session& session, std::size_t maxLength, const BlockSink& sink,
+                               std::size_t& length, std::size_t chunk) {
+    length = 0;
+    link::Status failure = 0;
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max();
+    const std::size_t capacity = maxLength > kMost - 2 ? kMost : maxLength + 2;
+    const auto header = startBlock(session, capacity, failure);
+    if (!header) return failure;
+    length = *header;
+    std::vector<std::uint8_t> piece(std::max<std::size_t>(1, std::min(chunk, length + 2)));
+    std::size_t left = length + 2; // the data and the two trailing bytes
+    std::size_t data = length;
+    link::Status status = link::kSuccess;
+    while (left > 0) {
+        std::size_t got = 0;
+        const std::size_t want = std::min(left, piece.size());
+        const link::Status s = session.read(std::span(piece.data(), want), got);
+        const std::size_t kept = std::min(got, data);
+        if (kept > 0 && status == link::kSuccess &&
+            !sink(std::span<const std::uint8_t>(piece.data(), kept))) {
+            status = link::kErrorIo;
+        }
+        data -= kept;
+        left -= got;
+        if (got < want) {
+            if (status == link::kSuccess) status = s < 0 ? s : link::kErrorTimeout;
+            break;
+        }
+    }
+    if (status == link::kErrorIo && left > 0) dropInput(session, left);
+    restoreNormalReading(session);
+    return status;
 }
 
 } // namespace vk::instrument

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -18,6 +19,18 @@ namespace vk::instrument {
 // that the next command finds the link clean.
 link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::uint8_t> buffer,
                                         std::size_t& count);
+
+// Receives the data of a streamed block piece by piece; false stops the read.
+using BlockSink = std::function<bool(std::span<const std::uint8_t> piece)>;
+
+// The same block read with the same time-out rules, its data handed to sink in pieces of at most
+// chunk bytes instead of being held whole (the two trailing bytes are read, not handed on);
+// length receives L. 0 only when the whole block arrived. A missing or malformed header gives -1;
+// L above maxLength gives kErrorBlockTooLarge (the block is read away, nothing handed on); a block
+// that ends early gives the read's failure status (the time-out when the read itself succeeded);
+// a sink that refuses a piece gives kErrorIo (the rest of the block is read away).
+link::Status readBlockStreamed(link::Session& session, std::size_t maxLength, const BlockSink& sink,
+                               std::size_t& length, std::size_t chunk = 1048576);
 
 // Reads a block header ("#", the digit n, n length digits) at the session's current settings;
 // the length L, or nullopt when the header is missing or malformed.

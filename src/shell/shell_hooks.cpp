@@ -1,6 +1,7 @@
 #include "shell/shell_hooks.h"
 
 #include "instrument/drl9676/darvolin_archive.h"
+#include "shell/options/options_hooks.h"
 
 namespace vk::shell {
 
@@ -11,6 +12,8 @@ ShellHooks defaultShellHooks() {
     h.darvolinFileTransfer = [](link::Session& session, const std::filesystem::path& file) {
         return instrument::DarvolinFileTransfer(session, file) == 0 ? 0 : -1;
     };
+    h.cmdFileImport = [] { options::notYetAvailable("File import", "the memory exchange"); };
+    h.cmdFileExport = [] { options::notYetAvailable("File export", "the memory exchange"); };
     h.fermetureExcel = [] {};
     h.resetControlState = [] {};
     h.resetAnalysisState = [] {};

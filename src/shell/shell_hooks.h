@@ -25,6 +25,10 @@ struct ShellHooks {
     // Fetches the remote viewer's archive from the instrument into `file`; 0 or -1.
     // Default: the instrument's transfer.
     std::function<int(link::Session& session, const std::filesystem::path& file)> darvolinFileTransfer;
+    // File command 8 (`CmdFileImport`) and 9 (`CmdFileExport`): the exchange with the
+    // instrument's memory. Default: a "not yet available" note.
+    std::function<void()> cmdFileImport;
+    std::function<void()> cmdFileExport;
     // Saves and closes the Excel workbook and quits Excel. Default: does nothing.
     std::function<void()> fermetureExcel;
     // Put the control and the analysis library's state records back to their start values

@@ -2,12 +2,15 @@
 // overwrite question, the proposed names and the refusals.
 #include "analysis/excel/excel_export.h"
 #include "files/fixtures.h"
-#include "shell/opener/trace_opener.h"
-#include "shell/open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
+#include "shell/open_fixture.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/options/gestion_options.h"
+#include "shell/text/dialog_texts.h"
+#include "shell/text/language_state.h"
+#include "shell/text/shell_texts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,13 +42,25 @@ protected:
 
     QJsonObject read(const fs::path& xlsx, const QStringList& cells) {
         QProcess p;
-        p.start("/usr/bin/python3",
-                QStringList{VKDORAN_SOURCE_DIR "/tests/analysis/xlsx_reader.py", QString::fromStdString(xlsx.string())} +
-                    cells);
+        p.start("/usr/bin/python3", QStringList{VKDORAN_SOURCE_DIR "/tests/analysis/xlsx_reader.py",
+                                                QString::fromStdString(xlsx.string())} +
+                                        cells);
         p.waitForFinished(60000);
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }
 };
+
+TEST_F(ExcelExportTest, ThePanelSpeaksTheLanguageWhenItOpens) {
+    ASSERT_TRUE(started_);
+    const int l = shell::kItalian;
+    shell::languageState().langue = l;
+    shell::options::GestionOptions(0, 31, 0);
+    EXPECT_EQ(ui::label(panel(), xp::Browse), std::string(shell::texts::browse.in(l)));
+    EXPECT_EQ(ui::label(panel(), xp::Folder), std::string(shell::texts::workingDirectory.in(l)));
+    EXPECT_EQ(ui::label(panel(), xp::Quit), std::string(shell::texts::quit.in(l)));
+    EXPECT_EQ(ui::label(panel(), xp::Run), std::string(shell::texts::runButton.in(l)));
+    press(xp::Quit); // a shown options panel holds up the shut-down on the offscreen platform
+}
 
 TEST_F(ExcelExportTest, TheActiveWindowGoesToTheProposedWorkbookAndTheNextNameIsProposed) {
     ASSERT_TRUE(started_);

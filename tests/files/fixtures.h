@@ -3,6 +3,7 @@
 #include "platform/bytes/byte_reader.h"
 
 #include <cstdint>
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,29 @@ inline Bytes multiFile(const std::string& comment, std::uint16_t mask, const std
     w.u16(mask, bytes::Order::Little);
     for (const auto& r : records)
         w.bytes(r);
+    return w.take();
+}
+
+// A kind-3 recording of one trace started at 2026-05-06 hh:00:00; gain 0 makes it unreadable.
+inline Bytes frameRecording(int hour, float factor, int frames) {
+    bytes::ByteWriter w;
+    w.text(".rec test", 42);
+    w.text(fmt::format("2026-05-06_{}-00-00", hour), 20);
+    w.text(".", 64);
+    w.fill(2);
+    w.i16(0x01, bytes::Order::Little);
+    w.fill(62);
+    bytes::ByteWriter h;
+    h.fill(4);
+    h.u8(1);
+    h.u8(0);
+    h.i16(2, bytes::Order::Little);
+    h.text("V", 4);
+    h.f32(factor, bytes::Order::Little);
+    h.fill(48);
+    w.bytes(h.data());
+    for (int j = 0; j < frames; ++j)
+        w.f32(static_cast<float>(hour + j), bytes::Order::Little);
     return w.take();
 }
 

@@ -24,21 +24,11 @@
 
 using namespace vk::instrument;
 namespace fs = std::filesystem;
+using vk::testing::randomBytes;
 using vk::testing::readWholeFile;
+using vk::testing::writeFile;
 
 namespace {
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s)
-        c = static_cast<char>(rng());
-    return s;
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 enum class Transport { Tcp, Serial };
 

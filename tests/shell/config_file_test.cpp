@@ -37,7 +37,7 @@ const std::string kDefaultHead = "0 1\n"
                                  "12632256\n" // 0xC0C0C0
                                  "65535\n"    // 0x00FFFF
                                  "16763904\n" // 0xFFCC00
-                                 "12632256\n" // 0xC0C0C0
+                                 "8421504\n"  // 0x808080
                                  "255\n"      // 0x0000FF
                                  "1 0\n"
                                  "1\n"
@@ -106,7 +106,7 @@ TEST(ConfigFile, RoundTripDefaultsThenChanges) {
 
     std::string expected = "1 1\n"
                            "/data/excel sheets\n"
-                           "1193046\n65280\n255\n16711935\n153\n12632256\n65535\n16763904\n12632256\n0\n"
+                           "1193046\n65280\n255\n16711935\n153\n12632256\n65535\n16763904\n8421504\n0\n"
                            "3 1\n"
                            "2\n"
                            "GPIB::1\nASRL5\nTCPIP0::192.168.0.10::23::SOCKET\nUSB\n"

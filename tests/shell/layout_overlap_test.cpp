@@ -11,11 +11,14 @@
 #include "platform/ui/core.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/uir_format.h"
+#include "shell/colours/colours_dialog.h"
 #include "shell/display_ui/display_ui.h"
+#include "shell/edit/inserted_text.h"
 #include "shell/graph_windows/save_dialog.h"
 #include "shell/main_window/status_bar.h"
 #include "shell/options/communication_dialog.h"
 #include "shell/options/options_state.h"
+#include "shell/translate/traduc_dialogs.h"
 
 namespace vk::shell::test {
 namespace {
@@ -78,6 +81,20 @@ TEST_P(PanelLayoutTest, EveryDialog) {
     TraducSelection(save, 0);
     check(save, "trace selection");
     ui::discardPanel(save);
+
+    // Dialogs retitled when they open.
+    const std::pair<int, void (*)(int)> retitled[] = {
+        {panel_number::ColoursPanel, TraducCouleur},
+        {panel_number::InsertTextPanel, edit::TraducInserertexte},
+        {panel_number::TraceNumberPanel, TraducNumFichier}};
+    for (const auto& [number, traduc] : retitled) {
+        const int p = ui::loadPanel(0, uir, number);
+        ASSERT_GT(p, 0) << number;
+        traduc(p);
+        ui::displayPanel(p);
+        check(p, ui::panelTitle(p));
+        ui::discardPanel(p);
+    }
 
     // Every other panel as the resource file gives it.
     const auto resource = ui::loadResource(uir);

@@ -73,6 +73,10 @@ protected:
             pages.push_back(url);
             return true;
         };
+        s.openDocument = [this](const fs::path& document) {
+            documents.push_back(document);
+            return true;
+        };
         services = std::make_unique<ScopedShellServices>(std::move(s));
         usePrompts = std::make_unique<ui::ScopedPrompter>(prompts);
         useClock = std::make_unique<clock::ScopedClock>(fakeClock);
@@ -114,7 +118,8 @@ protected:
     std::unique_ptr<clock::ScopedClock> useClock;
     std::vector<int> options;
     std::vector<LaunchRecord> launches;
-    std::vector<std::string> pages; // web pages opened
+    std::vector<std::string> pages;  // web pages opened
+    std::vector<fs::path> documents; // documents opened in the desktop's viewer
     bool launchSucceeds = true;
     bool viewerRunning = false;
     int chosenLanguage = 1;

@@ -1,6 +1,7 @@
 // Every panel, control and menu-bar number the shell names is the one of that panel, control or
 // menu bar in resources/vkdoran.uir, checked by the names the file gives them.
 #include "platform/ui/uir_format.h"
+#include "shell/numero_fichier/numero_fichier.h"
 #include "shell/opener/choice_dialogs.h"
 #include "shell/options/communication_dialog.h"
 #include "shell/options/options_tab.h"
@@ -53,6 +54,9 @@ TEST(UiIds, PanelNumbersNameTheirPanels) {
         {panel_number::ExcelPanel, "ExcelPanel"},
         {panel_number::GraphTemplatePanel, "GraphTemplatePanel"},
         {panel_number::LanguagePanel, "LanguagePanel"},
+        {panel_number::ColoursPanel, "ColoursPanel"},
+        {panel_number::InsertTextPanel, "InsertTextPanel"},
+        {panel_number::TraceNumberPanel, "TraceNumberPanel"},
         {panel_number::SplashPanel, "SplashPanel"},
         {panel_number::SaveTracesPanel, "SaveTracesPanel"},
         {panel_number::MainPanel, "MainPanel"},
@@ -93,6 +97,35 @@ TEST(UiIds, ControlNumbersNameTheirControls) {
         {panel("MainPanel"), main_panel::CommentIndicator, "CommentIndicator"},
         {panel("SplashPanel"), splash::BuildDate, "BuildDate"},
         {panel("SplashPanel"), splash::Version, "VersionText"},
+        {panel("SplashPanel"), splash::StartingText, "StartingText"},
+        {panel("SplashPanel"), splash::CloseButton, "CloseButton"},
+        {panel("SplashPanel"), splash::HomeLink, "HomeLink"},
+        {panel("SplashPanel"), splash::SupportLink, "SupportLink"},
+        {panel("ColoursPanel"), colours_panel::Ok, "Ok"},
+        {panel("ColoursPanel"), colours_panel::Cancel, "Cancel"},
+        {panel("ColoursPanel"), colours_panel::Default, "Default"},
+        {panel("ColoursPanel"), colours_panel::Entry, "Entry"},
+        {panel("ColoursPanel"), colours_panel::Colour, "Colour"},
+        {panel("InsertTextPanel"), insert_text_panel::Remove, "Remove"},
+        {panel("InsertTextPanel"), insert_text_panel::Ok, "Ok"},
+        {panel("InsertTextPanel"), insert_text_panel::Text, "Text"},
+        {panel("InsertTextPanel"), insert_text_panel::Down, "Down"},
+        {panel("InsertTextPanel"), insert_text_panel::Up, "Up"},
+        {panel("InsertTextPanel"), insert_text_panel::Right, "Right"},
+        {panel("InsertTextPanel"), insert_text_panel::Left, "Left"},
+        {panel("TraceNumberPanel"), trace_number_panel::Prompt, "Prompt"},
+        {tabPage(*file, tab_page::Edit), edit_tab::Cut, "Cut"},
+        {tabPage(*file, tab_page::Edit), edit_tab::CopyWindow, "CopyWindowButton"},
+        {tabPage(*file, tab_page::Edit), edit_tab::CopyMain, "CopyMain"},
+        {tabPage(*file, tab_page::Edit), edit_tab::CopyActive, "CopyActive"},
+        {tabPage(*file, tab_page::Edit), edit_tab::Rename, "Rename"},
+        {tabPage(*file, tab_page::Edit), edit_tab::SwitchFrame, "CopyChoiceFrame"},
+        {tabPage(*file, tab_page::Edit), edit_tab::FirstBackground, "Area22"},
+        {tabPage(*file, tab_page::Edit), edit_tab::LastBackground, "Backdrop"},
+        {tabPage(*file, tab_page::Help), help_tab::Manual, "Search"},
+        {tabPage(*file, tab_page::Help), help_tab::WebPage, "Download"},
+        {tabPage(*file, tab_page::Help), help_tab::About, "About..."},
+        {tabPage(*file, tab_page::Help), help_tab::LastBackground, "Area9"},
         {fileTab, file_tab::New, "New"},
         {fileTab, file_tab::Open, "Open"},
         {fileTab, file_tab::Recent, "RecentFiles"},

@@ -1,15 +1,15 @@
 // The window-file openers on a running main window: recordings with navigation by date, trace
 // groups and function results opened again after saving, and the trace-saving dialog.
-#include "files/group_file.h"
-#include "shell/opener/trace_opener.h"
-#include "files/recorder_file.h"
 #include "files/fixtures.h"
+#include "files/group_file.h"
+#include "files/recorder_file.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/panels.h"
 #include "shell/graph_windows/save_dialog.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/opener/window_openers.h"
 #include "shell/results/function_result_file.h"
 #include "shell/windows_files/backing_files.h"
@@ -21,29 +21,6 @@ namespace vk::files::test {
 namespace {
 
 namespace rw = shell::recorder_window;
-
-// A kind-3 recording of one trace started at 2026-05-06 hh:00:00; gain 0 makes it unreadable.
-Bytes frameRecording(int hour, float factor, int frames) {
-    bytes::ByteWriter w;
-    w.text(".rec test", 42);
-    w.text(fmt::format("2026-05-06_{}-00-00", hour), 20);
-    w.text(".", 64);
-    w.fill(2);
-    w.i16(0x01, bytes::Order::Little);
-    w.fill(62);
-    bytes::ByteWriter h;
-    h.fill(4);
-    h.u8(1);
-    h.u8(0);
-    h.i16(2, bytes::Order::Little);
-    h.text("V", 4);
-    h.f32(factor, bytes::Order::Little);
-    h.fill(48);
-    w.bytes(h.data());
-    for (int j = 0; j < frames; ++j)
-        w.f32(static_cast<float>(hour + j), bytes::Order::Little);
-    return w.take();
-}
 
 Bytes readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

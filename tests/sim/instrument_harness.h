@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -46,6 +47,19 @@ inline bool executableOnPath(const std::string& name) {
     while (std::getline(dirs, dir, ':'))
         if (!dir.empty() && ::access((std::filesystem::path(dir) / name).c_str(), X_OK) == 0) return true;
     return false;
+}
+
+// n bytes of a fixed pseudo-random sequence.
+inline std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s)
+        c = static_cast<char>(rng());
+    return s;
+}
+
+inline void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 inline std::string readWholeFile(const std::filesystem::path& file) {

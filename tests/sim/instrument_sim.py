@@ -21,6 +21,10 @@ Memory and data (current family):
                       "SYST:SET" is written to FILE.received
   --archive FILE      the web file that "ZC:HTTP? \"/<name>\"" sends
   --trace-points N    points of a "TRAC? INT<n>" block (4 bytes each)
+  --folders           the memory has folders (a Pavona IV): DIR's sub-folders, entered with
+                      "MMEM:CDIR \"/<folder>\""; listings and files are those of the current folder
+  --channels-on LIST  the channels displayed ("DISP:TRAC:STAT<n>?" answers 1), e.g. 1,3
+  --fail-file NAME    "MMEM:DATA? \"NAME\"" answers with a malformed block header
 Faults:
   --error N           "SYST:SET?" and "SYST:SET" fail: an empty line comes in place of the record
                       and "SYST:ERR?" reports N
@@ -83,9 +87,17 @@ class Instrument:
         self.reply_end = unescape(args.reply_end) if args.reply_end is not None else (
             b"\r\n" if older else b"\n\r")
         self.memory = {}
+        self.folder = ""
         if args.memory:
             for name in sorted(os.listdir(args.memory)):
-                with open(os.path.join(args.memory, name), "rb") as f:
+                path = os.path.join(args.memory, name)
+                if os.path.isdir(path):
+                    if args.folders:
+                        for inner in sorted(os.listdir(path)):
+                            with open(os.path.join(path, inner), "rb") as f:
+                                self.memory[name + "/" + inner] = f.read()
+                    continue
+                with open(path, "rb") as f:
                     self.memory[name] = f.read()
         self.errors = []
         self.block_fault = args.block_fault
@@ -93,10 +105,16 @@ class Instrument:
         self.stored_trace = None
 
     # The instrument's memory, mirrored into --memory.
+    def key(self, name):
+        return self.folder + "/" + name if self.folder else name
+
     def store(self, name, data):
-        self.memory[name] = data
+        key = self.key(name)
+        self.memory[key] = data
         if self.args.memory:
-            with open(os.path.join(self.args.memory, os.path.basename(name)), "wb") as f:
+            folder = os.path.join(self.args.memory, self.folder) if self.folder else self.args.memory
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, os.path.basename(name)), "wb") as f:
                 f.write(data)
 
     def delete(self, name):
@@ -105,15 +123,25 @@ class Instrument:
             return
         del self.memory[key]
         if self.args.memory:
-            path = os.path.join(self.args.memory, os.path.basename(key))
+            rel = key.lstrip("/") if self.args.folders else os.path.basename(key)
+            path = os.path.join(self.args.memory, rel)
             if os.path.exists(path):
                 os.remove(path)
 
     def find(self, name):
+        wanted = self.key(name).lower()
         for key in self.memory:
-            if key.lower() == name.lower():
+            if key.lower() == wanted:
                 return key
         return None
+
+    def listing(self):
+        prefix = self.folder + "/" if self.folder else ""
+        here = {k[len(prefix):]: d for k, d in self.memory.items()
+                if k.startswith(prefix) and "/" not in k[len(prefix):]}
+        used = sum(len(d) for d in self.memory.values())
+        items = ",".join('"%s,BIN,%d"' % (k, len(d)) for k, d in sorted(here.items()))
+        return "%d,%d%s" % (used, 64 * 1024 * 1024 - used, "," + items if items else "")
 
     def block(self, data):
         """A definite-length block with its two trailing bytes, faults applied to the first one."""
@@ -183,6 +211,8 @@ class Instrument:
                 continue
             self.note(baud, escape(line))
             command = line.decode("latin-1")
+            if self.args.family != "older":
+                command = command.lstrip(":")
             reply = self.answer(command)
             if reply is not None and command in self.late:
                 time.sleep(self.late[command])
@@ -248,11 +278,14 @@ class Instrument:
                 return self.block(f.read())
         if command == "DISP:PERS?":
             return "0"
-        if command == "MMEM:CAT?":
-            used = sum(len(d) for d in self.memory.values())
-            items = ",".join('"%s,BIN,%d"' % (k, len(d)) for k, d in sorted(self.memory.items()))
-            return "%d,%d%s" % (used, 64 * 1024 * 1024 - used, "," + items if items else "")
+        if command == "MMEM:CAT?" or command in ("MMEM:CAT? LOCAL", "MMEM:CAT? SDCARD"):
+            return self.listing()
+        m = re.match(r"DISP:TRAC:STAT(\d)\?", command)
+        if m:
+            return "1" if m.group(1) in a.channels_on.split(",") else "0"
         if command.startswith("MMEM:DATA?"):
+            if a.fail_file and name.lower() == a.fail_file.lower():
+                return b"X" + self.reply_end
             key = self.find(name)
             if key is None:
                 self.errors.append(-256)
@@ -261,7 +294,11 @@ class Instrument:
         if command.startswith("MMEM:DEL "):
             self.delete(name)
             return None
-        if command.startswith("MMEM:MSIS ") or command.startswith("MMEM:CDIR "):
+        if command.startswith("MMEM:CDIR "):
+            if a.folders:
+                self.folder = name.strip("/")
+            return None
+        if command.startswith("MMEM:MSIS "):
             return None
         if command.startswith("MMEM:STOR:TRAC?"):
             return self.stored_trace or ""
@@ -289,6 +326,9 @@ class Instrument:
         if command == "HCOP:SDUMP":
             if self.hardcopy_dest:
                 self.store(self.hardcopy_dest, bitmap())
+            return None
+        if command.startswith("HCOP:SDUMP \""):
+            self.store(name, bitmap())
             return None
         if command.startswith("ZC:HTTP? "):
             if not a.archive or name.lstrip("/") != os.path.basename(a.archive):
@@ -484,6 +524,9 @@ def main():
     p.add_argument("--live-fault")
     p.add_argument("--udp", action="store_true")
     p.add_argument("--http", action="store_true")
+    p.add_argument("--folders", action="store_true")
+    p.add_argument("--channels-on", default="1,2")
+    p.add_argument("--fail-file")
     args = p.parse_args()
     instrument = older_families.make(args) if args.family.startswith("kt") else Instrument(args)
     instrument.live_on = [bool(args.live_mask >> c & 1) for c in range(4)]

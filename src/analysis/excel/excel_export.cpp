@@ -20,6 +20,8 @@
 #include "shell/options/options_texts.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
+#include "shell/text/dialog_texts.h"
+#include "shell/text/shell_texts.h"
 
 #include <fmt/format.h>
 #include <system_error>
@@ -49,8 +51,12 @@ std::string shown(const shell::LocalText& t) {
 }
 
 ExportWords currentWords() {
-    return {shown(texts::extension), shown(texts::defauts),  shown(texts::date),
-            shown(texts::attendre),  shown(shell::options::texts::attention), shown(texts::decalibr)};
+    return {shown(texts::extension),
+            shown(texts::defauts),
+            shown(texts::date),
+            shown(texts::attendre),
+            shown(shell::options::texts::attention),
+            shown(texts::decalibr)};
 }
 
 void setDimmed(int panel, std::initializer_list<int> controls, bool dimmed) {
@@ -62,7 +68,8 @@ void setDimmed(int panel, std::initializer_list<int> controls, bool dimmed) {
 class ProgressPopup : public ExportProgress {
 public:
     ProgressPopup() {
-        panel_ = ui::loadPanel(0, shell::shellState().directory / shell::kResourceFileName, excel_progress::Number);
+        panel_ = ui::loadPanel(0, shell::shellState().directory / shell::kResourceFileName,
+                               excel_progress::Number);
         if (panel_ > 0) ui::installPopup(panel_);
     }
     ~ProgressPopup() override {
@@ -139,7 +146,8 @@ Workbook layOut(int w, ExportProgress& progress) {
         TraceWindowExport t;
         t.kind = record.kind;
         t.traces = plottedSlots(w);
-        if (const auto* graph = shell::display_ui::windowGraph(w)) t.yAxisName = graph->axis(graph::AxisId::Y).name;
+        if (const auto* graph = shell::display_ui::windowGraph(w))
+            t.yAxisName = graph->axis(graph::AxisId::Y).name;
         t.xySlot = shell::display::xyXTraceSlot(shell::display_ui::windowTraces(w));
         layoutTraceWindow(t, words, book, progress);
     }
@@ -250,9 +258,21 @@ int ExporterExcel(int panel, int, Event event, int, int) {
     return 0;
 }
 
+void TraducExcel(int panel) {
+    namespace tx = shell::texts;
+    ui::setLabel(panel, excel_panel::Browse, shown(tx::browse));
+    ui::setLabel(panel, excel_panel::Folder, shown(tx::workingDirectory));
+    ui::setLabel(panel, excel_panel::Run, shown(tx::runButton));
+    ui::setLabel(panel, excel_panel::Export, shown(tx::exportButton));
+    ui::setLabel(panel, excel_panel::Quit, shown(tx::quit));
+    ui::setLabel(panel, excel_panel::FileName, shown(tx::sheetName));
+    ui::setLabel(panel, excel_panel::Message, shown(tx::messageLabel));
+}
+
 void showExcelPanel() {
     const int panel = excelPanel();
     if (panel <= 0) return;
+    TraducExcel(panel);
     auto& excel = shell::shellState().Excel;
     if (excel.folder.empty()) excel.folder = paths::userFolder().string();
     if (excel.sheetName.empty()) excel.sheetName = proposedFileName(excel.fileCounter);

@@ -38,6 +38,8 @@ int ExporterExcel(int panel, int control, ui::Event event, int data1, int data2)
 
 // Options command 31: fills and shows the options panel.
 void showExcelPanel();
+// The labels of ExcelPanel in the current language (its title stays).
+void TraducExcel(int panel);
 
 // Registers the callbacks and the Options command's hook.
 void installExcelExport();

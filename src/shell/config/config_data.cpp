@@ -6,8 +6,10 @@ namespace {
 constexpr std::array<const char*, kResourceCount> kDefaultResources{
     "GPIB::1", "ASRL1", "TCPIP0::255.255.255.255::23::SOCKET", "USB"};
 
+// The grid (entry 8) takes the colours dialog's default grey: in the plot background's grey it
+// would not show when the grid is turned on.
 constexpr std::array<int, kColourCount> kDefaultColours{0xFF0000, 0x00FF00, 0x0000FF, 0xFF00FF, 0x000099,
-                                                        0xC0C0C0, 0x00FFFF, 0xFFCC00, 0xC0C0C0, 0x0000FF};
+                                                        0xC0C0C0, 0x00FFFF, 0xFFCC00, 0x808080, 0x0000FF};
 } // namespace
 
 const char* defaultResource(int interfaceIndex) {

@@ -15,6 +15,10 @@ struct DisplayHooks {
     std::function<void()> liveGrid;
     std::function<void()> liveDeltaCursors;
     std::function<void()> liveFullScreen;
+    // A display colour changed in the colours dialog (entry 5 background, 6 and 7 delta cursors,
+    // 8 grid; colour 0xRRGGBB): the real-time window takes it while the live view runs (for
+    // entries 5 and 8, unless the instrument is a handheld). Empty: there is no real-time window.
+    std::function<void(int entry, int colour)> liveColour;
 };
 
 DisplayHooks& displayHooks();

@@ -291,8 +291,10 @@ void GestionFichier(int, int item, void*, int panel) {
         CmdFileQuit(panel);
         break;
     case cmd::FileImport:
+        if (const auto& f = shellHooks().cmdFileImport) f();
+        break;
     case cmd::FileExport:
-        // Routed to the instrument's memory dialogs once the import and export routing exists.
+        if (const auto& f = shellHooks().cmdFileExport) f();
         break;
     default:
         break;

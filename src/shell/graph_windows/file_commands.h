@@ -1,6 +1,6 @@
 #pragma once
 // The File commands (GestionFichier: 3 new window, 4 open, 5 save, 6 close window, 11 print,
-// 14 quit; 8 import and 9 export arrive with the import and export routing), the File tab's
+// 14 quit; 8 import and 9 export through the shell hooks), the File tab's
 // callback and the dimming of its import and export buttons.
 #include "platform/ui/types.h"
 

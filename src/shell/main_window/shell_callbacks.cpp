@@ -8,11 +8,14 @@
 #include "platform/ui/panels.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/registry.h"
+#include "shell/colours/colours_dialog.h"
 #include "shell/display_ui/display_ui.h"
+#include "shell/edit/gestion_edition.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/firmware/firmware_upgrade.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/graph_windows/window_layout.h"
+#include "shell/help/gestion_aide.h"
 #include "shell/main_window/language_titles.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/sortir.h"
@@ -149,6 +152,9 @@ void installShellCallbacks() {
     o.registerFtpServer = options::registerFtpServerFor;
     files::openerServices().afficheLegende = [] { AfficheLegende(); };
     installWindowFileOpeners();
+    installColours();
+    edit::installEdit();
+    help::installHelp();
 }
 
 } // namespace vk::shell

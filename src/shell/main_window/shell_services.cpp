@@ -69,6 +69,9 @@ ShellServices defaultShellServices() {
     s.openUrl = [](const std::string& url) {
         return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     };
+    s.openDocument = [](const std::filesystem::path& document) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    };
     s.options = [](int item, int panel) { options::GestionOptions(0, item, panel); };
     s.screenArea = [] {
         const ui::Rect r = ui::availableScreenArea();
@@ -93,6 +96,7 @@ ShellServices withDefaultShellServices(ShellServices services) {
     if (!services.launcher.running) services.launcher.running = d.launcher.running;
     if (!services.options) services.options = d.options;
     if (!services.openUrl) services.openUrl = d.openUrl;
+    if (!services.openDocument) services.openDocument = d.openDocument;
     if (!services.screenArea) services.screenArea = d.screenArea;
     return services;
 }

@@ -5,6 +5,7 @@
 #include "shell/layout/window_rect.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct ShellServices {
     ProcessLauncher launcher;
     // Opens a web page in the desktop's browser; false when it could not.
     std::function<bool(const std::string& url)> openUrl;
+    // Opens a document (the manual) in the desktop's viewer for its type; false when it could not.
+    std::function<bool(const std::filesystem::path& document)> openDocument;
     // Runs Options command `item` for `panel` (GestionOptions).
     std::function<void(int item, int panel)> options;
     // The screen area the main window is placed in (the platform's available area).

@@ -7,10 +7,14 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/panels.h"
 #include "platform/ui/registry.h"
+#include "shell/text/shell_texts.h"
 
 namespace vk::shell {
 
 namespace {
+const LocalText numberOfFile{
+    {"Numéro de fichier", "Number of file", "Dateinummer", "Número de archivo", "Numero di file"}};
+
 void closePopup(int panel) {
     ui::removePopup(panel);
     ui::discardPanel(panel);
@@ -36,6 +40,11 @@ int NumeroFichier(int panel, int control, ui::Event event, int, int) {
             instrument::instrumentHooks().popupErreur(result);
     }
     return 0;
+}
+
+void TraducNumFichier(int panel) {
+    ui::setPanelTitle(panel, std::string(numberOfFile.shown()));
+    ui::setLabel(panel, trace_number_panel::Cancel, std::string(texts::quit.shown()));
 }
 
 void registerNumeroFichierCallback() {

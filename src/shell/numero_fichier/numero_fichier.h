@@ -10,11 +10,15 @@ inline constexpr int Number = 2;
 inline constexpr int Ok = 3;
 inline constexpr int Cancel = 4;
 inline constexpr int FileName = 7;
+inline constexpr int Prompt = 8;
 } // namespace trace_number_panel
 
 // `NumeroFichier`: a new number shows its file name; OK sends the trace under it and closes the
 // popup when the handheld took it (a failure is shown and the popup stays); Cancel closes it.
 int NumeroFichier(int panel, int control, ui::Event event, int data1, int data2);
+
+// `TraducNumFichier`: the popup's title and its Cancel button in the user's language.
+void TraducNumFichier(int panel);
 
 void registerNumeroFichierCallback();
 

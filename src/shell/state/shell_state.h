@@ -98,6 +98,13 @@ struct ShellState {
     layout::TileCells tiles; // haut, larg, left, top of the last tile command
 
     std::array<int, colour_entry::Count> color{}; // DisplayColours, confirmed
+    std::array<int, colour_entry::Count> colo{};  // the copy edited in the colours dialog
+    // The inserted text being edited in the insert-text dialog: its window, which one (0 to 2)
+    // and its current position in graph coordinates.
+    int memoWindow = -1;
+    int memo = 0;
+    double memoX = 0;
+    double memoY = 0;
     int premInstall = 0;
     std::array<int, 2> Impress{};
     ExcelSettings Excel;

@@ -4,6 +4,7 @@
 #include "shell/errors/error_messages.h"
 #include "shell/firmware/firmware_upgrade.h"
 #include "shell/options/options_texts.h"
+#include "shell/text/dialog_texts.h"
 #include "shell/text/local_text.h"
 #include "shell/text/shell_texts.h"
 
@@ -105,6 +106,32 @@ std::vector<CatalogueTable> build() {
     all.push_back(single("noAddress", ot::noAddress));
     all.push_back(single("attention", ot::attention));
     all.push_back(single("continueQuestion", ot::continueQuestion));
+    all.push_back(single("colourTitle", tx::colourTitle));
+    all.push_back(single("defaultButton", tx::defaultButton));
+    all.push_back(textMajor("colourEntries", tx::colourEntries));
+    all.push_back(single("browse", tx::browse));
+    all.push_back(single("workingDirectory", tx::workingDirectory));
+    all.push_back(single("runButton", tx::runButton));
+    all.push_back(single("exportButton", tx::exportButton));
+    all.push_back(single("sheetName", tx::sheetName));
+    all.push_back(single("messageLabel", tx::messageLabel));
+    all.push_back(single("importTitle", tx::importTitle));
+    all.push_back(single("exportTitle", tx::exportTitle));
+    all.push_back(single("waveformLabel", tx::waveformLabel));
+    all.push_back(single("fileName", tx::fileName));
+    all.push_back(single("typeOfFiles", tx::typeOfFiles));
+    all.push_back(single("source", tx::source));
+    all.push_back(single("drives", tx::drives));
+    all.push_back(textMajor("sourceItems", tx::sourceItems));
+    all.push_back(single("insertTextTitle", tx::insertTextTitle));
+    all.push_back(single("numberOfFileTitle", tx::numberOfFileTitle));
+    all.push_back(single("numberOfFileText", tx::numberOfFileText));
+    all.push_back(textMajor("viewerMenu", tx::viewerMenu));
+    all.push_back(single("commande", tx::commande));
+    all.push_back(single("okButton", tx::okButton));
+    all.push_back(single("annuler", tx::annuler));
+    all.push_back(single("noTraceFile", tx::noTraceFile));
+    all.push_back(single("traceCopyFailed", tx::traceCopyFailed));
     return all;
 }
 
