@@ -362,7 +362,7 @@ class Instrument:
             self.note(0, "LIVE ZC %s" % ";".join("%s:%s" % (k, ",".join(str(c) for c in v))
                                                  for k, v in sorted(exp.items())))
             return self.block(body)
-        m = re.match(r":VOLT(\d):RANG:OFFS\?", command)
+        m = re.match(r":?VOLT(\d):RANG:OFFS\?", command)
         if m:
             return "%g" % (0.1 * int(m.group(1)))
         return None

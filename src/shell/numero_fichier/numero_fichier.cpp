@@ -42,11 +42,6 @@ int NumeroFichier(int panel, int control, ui::Event event, int, int) {
     return 0;
 }
 
-void TraducNumFichier(int panel) {
-    ui::setPanelTitle(panel, std::string(numberOfFile.shown()));
-    ui::setLabel(panel, trace_number_panel::Cancel, std::string(texts::quit.shown()));
-}
-
 void registerNumeroFichierCallback() {
     ui::registerCallback("NumeroFichier", NumeroFichier);
 }

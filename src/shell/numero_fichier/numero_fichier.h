@@ -17,7 +17,7 @@ inline constexpr int Prompt = 8;
 // popup when the handheld took it (a failure is shown and the popup stays); Cancel closes it.
 int NumeroFichier(int panel, int control, ui::Event event, int data1, int data2);
 
-// `TraducNumFichier`: the popup's title and its Cancel button in the user's language.
+// `TraducNumFichier` (the popup in the user's language): shell/translate/traduc_dialogs.h.
 void TraducNumFichier(int panel);
 
 void registerNumeroFichierCallback();
