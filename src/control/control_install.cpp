@@ -6,6 +6,7 @@
 #include "control/live/live_state.h"
 #include "control/live/live_view.h"
 #include "control/live_view_link.h"
+#include "control/panel/control_panel.h"
 #include "platform/ui/registry.h"
 #include "shell/display_ui/display_hooks.h"
 #include "shell/shell_hooks.h"
@@ -27,6 +28,8 @@ void installLiveView() {
     link.triggerArrowColour = lv::triggerArrowColour;
     link.ajustControl = lv::AjustControl;
     link.valeurCurseurs = lv::ValeurCurseurs;
+    link.clearPlots = lv::clearLivePlots;
+    link.colourIndexesRead = lv::colourIndexesRead;
 
     auto& display = shell::display_ui::displayHooks();
     display.liveGrid = lv::liveGrid;
@@ -38,9 +41,6 @@ void installLiveView() {
     });
     ui::registerCallback("Reglage", [](int panel, int control, ui::Event event, int d1, int d2) {
         return lv::Reglage(panel, control, int(event), nullptr, d1, d2);
-    });
-    ui::registerCallback("AjustControl", [](int panel, int, ui::Event event, int d1, int d2) {
-        return lv::AjustControl(panel, int(event), nullptr, d1, d2);
     });
 
     auto& hooks = shell::shellHooks();
@@ -59,6 +59,7 @@ void installControl() {
     hooks.cmdFileExport = CmdFileExport;
     hooks.resetControlState = resetExchangeState;
     registerImporterCallback();
+    installControlPanel();
     // After the reset above: the live view's reset is chained to it.
     installLiveView();
 }

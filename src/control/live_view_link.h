@@ -6,6 +6,7 @@
 // Either side may add members here as the two meet.
 #include "platform/scoped_override.h"
 
+#include <array>
 #include <functional>
 
 namespace vk::control {
@@ -32,8 +33,14 @@ struct LiveViewLink {
     // `AjustControl`: the Control panel's panel callback (close event 11 stops the live view and
     // closes the panel).
     std::function<int(int panel, int event, void* callbackData, int eventData1, int eventData2)> ajustControl;
-    // `ValeurCurseurs`: the live cursor read-outs again (after a volts or time change).
+    // `ValeurCurseurs`: the live cursor read-outs recomputed (after a volts or time change).
     std::function<void()> valeurCurseurs;
+    // The live graph's plots deleted at once (the persistence choice changed); the drawing side
+    // applies it, the Control panel only asks.
+    std::function<void()> clearPlots;
+    // The instrument's colour index of each channel, read back from its settings (the live
+    // colour tables follow them).
+    std::function<void(const std::array<int, 4>& colourIndexes)> colourIndexesRead;
 };
 
 LiveViewLink& liveViewLink();

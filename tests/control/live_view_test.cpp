@@ -231,5 +231,5 @@ TEST_F(LiveView, SeamIsFilled) {
     const auto& link = control::liveViewLink();
     EXPECT_TRUE(link.start && link.stop && link.ajustTrace && link.positionTrigger && link.afficheRepere &&
                 link.channelChanged && link.xyChanged && link.triggerArrowColour && link.ajustControl &&
-                link.valeurCurseurs);
+                link.valeurCurseurs && link.clearPlots && link.colourIndexesRead);
 }

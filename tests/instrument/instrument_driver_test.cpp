@@ -20,8 +20,7 @@ TEST(InstrumentDriverFactory, ChosenByFamilyCode) {
     }
     EXPECT_EQ(makeInstrumentDriver('a')->family(), 'a');
     EXPECT_EQ(makeInstrumentDriver('l')->family(), 'l');
-    // The current family's adapter is not part of these drivers.
-    EXPECT_EQ(makeInstrumentDriver('M'), nullptr);
+    EXPECT_EQ(makeInstrumentDriver('M')->family(), 'M');
     EXPECT_EQ(makeInstrumentDriver(0), nullptr);
     EXPECT_EQ(makeInstrumentDriver('L'), nullptr);
 
@@ -29,6 +28,11 @@ TEST(InstrumentDriverFactory, ChosenByFamilyCode) {
     EXPECT_FALSE(makeInstrumentDriver('B')->supports(DriverOperation::FileTransfer));
     EXPECT_FALSE(makeInstrumentDriver('l')->supports(DriverOperation::Status));
     EXPECT_TRUE(makeInstrumentDriver('l')->supports(DriverOperation::SetupSave));
+    // The current family's own settings; the KT7833 family shows and hides its channels too.
+    EXPECT_TRUE(makeInstrumentDriver('M')->supports(DriverOperation::Bandwidth));
+    EXPECT_TRUE(makeInstrumentDriver('l')->supports(DriverOperation::ChannelDisplay));
+    EXPECT_FALSE(makeInstrumentDriver('l')->supports(DriverOperation::MinMax));
+    EXPECT_FALSE(makeInstrumentDriver('B')->supports(DriverOperation::ChannelDisplay));
 }
 
 class InstrumentDriverTest : public vk::testing::InstrumentTest {

@@ -6,18 +6,10 @@ namespace vk::control::texts {
 
 using shell::LocalText;
 
-extern const LocalText importTitle;
-extern const LocalText fileName;
-extern const LocalText fileTypes;
-extern const LocalText source;
-extern const LocalText frontPanel;
-extern const LocalText memory;
 extern const LocalText fileWord; // the progress line of a multi-file transfer
 extern const LocalText filesNotCopied;
 
 inline constexpr std::string_view exportTitle = "Export";
-inline constexpr std::string_view cardWord = "SDCard";
-inline constexpr std::string_view pcCardWord = "PC-Card :";
 inline constexpr std::string_view recorderWord = "Recorder";
 inline constexpr std::string_view loggerWord = "Logger";
 inline constexpr std::string_view allFilesWord = "*.*";

@@ -28,6 +28,7 @@
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 #include "shell/text/shell_texts.h"
+#include "shell/translate/traduc_dialogs.h"
 
 #include <filesystem>
 #include <vector>
@@ -54,24 +55,6 @@ int mainPanel() {
 
 std::string shown(std::string_view s) {
     return std::string(s);
-}
-
-void TraducImporter6333(int panel, bool current) {
-    using namespace import_panel;
-    ui::setPanelTitle(panel, shown(texts::importTitle.shown()));
-    ui::setLabel(panel, Close, shown(shell::texts::quit.shown()));
-    ui::setLabel(panel, FileName, shown(texts::fileName.shown()));
-    if (current) {
-        ui::setLabel(panel, Kind, shown(texts::fileTypes.shown()));
-        ui::setLabel(panel, Source, shown(texts::source.shown()));
-    }
-    for (int k = 0; k < 3; ++k)
-        ui::setItemLabel(panel, Kind, k, shown(shell::texts::fileKinds[static_cast<std::size_t>(k)].shown()));
-    ui::setItemLabel(panel, Source, 0, shown(texts::frontPanel.shown()));
-    ui::setItemLabel(panel, Source, 1, shown(texts::memory.shown()));
-    ui::setItemLabel(
-        panel, Source, 2,
-        shown(instrumentGlobals().SetUp.storageChoiceAvailable ? texts::cardWord : texts::pcCardWord));
 }
 
 // The current family's presets of the import dialog.
@@ -215,7 +198,7 @@ void CmdFileImport() {
     auto& st = exchangeState();
     st.importPanel = panel;
     const bool current = family == instrument::kFamilyCurrent;
-    TraducImporter6333(panel, current);
+    shell::TraducImporter6333(panel);
     if (current) presetCurrentFamily(panel, *g.session);
     ui::setValue(panel, import_panel::Source, st.lectM);
     const int kind = st.fileM;

@@ -1,4 +1,5 @@
 #include "control/exchange/import_dialog.h"
+#include "shell/text/dialog_texts.h"
 
 #include "control/exchange/catalogue_reply.h"
 #include "control/exchange/displayed_channels.h"
@@ -590,7 +591,7 @@ int PAVONA4_FileTransfer(link::Session& s, const std::vector<std::string>& files
         std::string list(texts::filesNotCopied.shown());
         for (const auto& f : report.failed)
             list += f + "\n";
-        ui::prompter().message(std::string(texts::importTitle.shown()), list);
+        ui::prompter().message(std::string(shell::texts::importTitle.shown()), list);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 // files into the program.
 #include "platform/link/session.h"
 #include "platform/ui/types.h"
+#include "shell/translate/traduc_dialogs.h"
 
 #include <string>
 #include <vector>
@@ -12,13 +13,10 @@
 namespace vk::control {
 
 namespace import_panel {
-inline constexpr int Number = 16;
+// The panel and the controls its retitling names (shell/translate/traduc_dialogs.h), and the rest.
+using namespace shell::import6333_panel;
 inline constexpr int Import = 2;
-inline constexpr int Close = 3;
 inline constexpr int List = 4;
-inline constexpr int Kind = 5;
-inline constexpr int Source = 6;
-inline constexpr int FileName = 7;
 inline constexpr int Tree = 8;
 inline constexpr int Progress = 9;
 } // namespace import_panel

@@ -119,6 +119,23 @@ std::vector<double> polygonX(std::size_t n, bool minMax, double xScale) {
 
 } // namespace
 
+void clearLivePlots() {
+    auto& st = liveState();
+    if (auto* g = st.panel ? ui::graphModel(st.panel, rt::Graph) : nullptr) g->deleteAllPlots();
+    st.HandleVoie = {};
+    st.accumulationPlot = 0;
+}
+
+void colourIndexesRead(const std::array<int, 4>& colourIndexes) {
+    auto& st = liveState();
+    for (std::size_t c = 0; c < 4; ++c) {
+        const int index = colourIndexes[c];
+        if (index < 0 || index > 7) continue;
+        st.CoulDegrad[c] = kCoulDegradBase[std::size_t(st.CorrespondCoul[std::size_t(index)])];
+    }
+    st.CoulDegrad[4] = kCoulDegradBase[4];
+}
+
 void applyFrame(const il::LiveFrame& frame) {
     auto& st = liveState();
     auto* g = st.panel ? ui::graphModel(st.panel, rt::Graph) : nullptr;

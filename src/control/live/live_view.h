@@ -6,6 +6,8 @@
 // (`AjustControl`) and the drawing of the frames the acquisition loop hands over.
 #include "instrument/live/live_frame.h"
 
+#include <array>
+
 namespace vk::control::live {
 
 // Control 44 pressed while stopped / while running (controlPanel: the Control panel's handle, 0
@@ -32,6 +34,11 @@ void liveFullScreen();
 void channelChanged(int channel);
 void xyChanged();
 void triggerArrowColour(int colour);
+// The persistence choice changed: every plot of the live graph goes at once.
+void clearLivePlots();
+// The instrument's colour index of each channel, read back from its settings: the channels'
+// gradients follow them.
+void colourIndexesRead(const std::array<int, 4>& colourIndexes);
 
 // Draws one frame on the real-time window (UI thread); tests call it with frames of their own.
 void applyFrame(const instrument::live::LiveFrame& frame);

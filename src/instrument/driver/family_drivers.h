@@ -1,9 +1,10 @@
 #pragma once
-// The older families' drivers behind the one interface (made through makeInstrumentDriver).
+// The families' drivers behind the one interface (made through makeInstrumentDriver).
 #include "instrument/driver/instrument_driver.h"
 
 namespace vk::instrument {
 
+std::unique_ptr<InstrumentDriver> makeCurrentFamilyDriver();
 std::unique_ptr<InstrumentDriver> makeKT5833Driver(std::uint8_t family);
 std::unique_ptr<InstrumentDriver> makeKT6333Driver();
 std::unique_ptr<InstrumentDriver> makeKT7833Driver();

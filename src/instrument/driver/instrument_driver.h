@@ -32,6 +32,14 @@ enum class DriverOperation {
     SetupRestore,
     FileTransfer,
     Catalogue,
+    // The settings that the current family alone has (the KT7833 family shows its channels too).
+    ChannelDisplay,
+    Bandwidth,
+    NoiseReject,
+    Persistence,
+    PersistenceParameters,
+    MinMax,
+    Accumulation,
 };
 
 // Where a setup or a trace goes or comes from. memory: 0 the PC file `path`, else an instrument
@@ -79,10 +87,20 @@ public:
     virtual link::Status transferFile(link::Session& s, const std::string& name, const DriverPlace& from,
                                       const DriverPlace& to, std::filesystem::path* written) = 0;
     virtual link::Status catalogue(link::Session& s, int memory, std::string& reply) = 0;
+
+    // Channel shown (1) or not (0).
+    virtual link::Status setChannelDisplay(link::Session& s, int channel, int on) = 0;
+    virtual link::Status setBandwidth(link::Session& s, int channel, int index) = 0;
+    virtual link::Status setNoiseReject(link::Session& s, int value) = 0;
+    virtual link::Status setPersistence(link::Session& s, int on) = 0;
+    virtual link::Status setPersistenceParameters(link::Session& s, int palette, int time) = 0;
+    virtual link::Status setMinMax(link::Session& s, int on) = 0;
+    // Accumulation (or eye-diagram mode when eyeForm is set) on or off.
+    virtual link::Status setAccumulation(link::Session& s, int eyeForm, int on) = 0;
 };
 
-// The driver of a family: the KT5833 family ('A' to 'K'), KT6333 ('a') and KT7833 ('l'). The
-// current family ('M') has its own adapter, not built here: nullptr for it and any other code.
+// The driver of a family: the current family ('M'), the KT5833 family ('A' to 'K'), KT6333 ('a')
+// and KT7833 ('l'); nullptr for any other code.
 std::unique_ptr<InstrumentDriver> makeInstrumentDriver(std::uint8_t familyCode);
 
 } // namespace vk::instrument

@@ -39,6 +39,15 @@ public:
         return link::kErrorNotSupported;
     }
     link::Status catalogue(link::Session&, int, std::string&) override { return link::kErrorNotSupported; }
+    link::Status setChannelDisplay(link::Session&, int, int) override { return link::kErrorNotSupported; }
+    link::Status setBandwidth(link::Session&, int, int) override { return link::kErrorNotSupported; }
+    link::Status setNoiseReject(link::Session&, int) override { return link::kErrorNotSupported; }
+    link::Status setPersistence(link::Session&, int) override { return link::kErrorNotSupported; }
+    link::Status setPersistenceParameters(link::Session&, int, int) override {
+        return link::kErrorNotSupported;
+    }
+    link::Status setMinMax(link::Session&, int) override { return link::kErrorNotSupported; }
+    link::Status setAccumulation(link::Session&, int, int) override { return link::kErrorNotSupported; }
 
 private:
     std::uint8_t family_;

@@ -55,27 +55,9 @@ link::Status save(link::Session& session, const std::filesystem::path& fileName,
     if (target.empty()) return ds::kBadSecondArgument;
     std::error_code ec;
     if (std::filesystem::exists(target, ec) && !overwrite) return ds::kFileExists;
-    link::BusyGuard busy(session.busy()); // left as it is when the caller holds it already
-    link::Status s = session.write("*CLS\r");
-    if (s < 0) return s;
-    if ((s = session.write("\rSYST:SET?\r")) < 0) return s;
-    std::vector<std::uint8_t> buffer(kSetupBufferSize);
-    std::size_t count = 0;
-    s = dvDRL9676_Read_Binary_Data(session, buffer, count);
-    if (s != link::kSuccess && s != link::kSuccessMaxCount) {
-        const long long error = instrumentError(session);
-        return error < 0 ? static_cast<link::Status>(error) : (s < 0 ? s : link::kErrorIo);
-    }
-    buffer.resize(count >= 2 ? count - 2 : 0);
-    const auto& setUp = instrumentGlobals().SetUp;
-    if (needsMaskPatch(setUp) && buffer.size() > kHardwareMaskByte) {
-        buffer[kHardwareMaskByte] = setUp.modelNumber % 10 == 2 ? kTwoInputMask : kFourInputMask;
-        const std::int32_t sum = Checksum(std::span(buffer).subspan(4));
-        bytes::ByteWriter w;
-        w.i32(sum, bytes::Order::Big);
-        std::copy(w.data().begin(), w.data().end(), buffer.begin());
-    }
-    if (!paths::writeFileAtomically(target, buffer)) return ds::kFileWriteError;
+    const SettingsFetch fetched = fetchSettingsRecord(session);
+    if (fetched.status < 0) return fetched.status;
+    if (!paths::writeFileAtomically(target, fetched.record)) return ds::kFileWriteError;
     return 0;
 }
 
@@ -101,6 +83,40 @@ link::Status restore(link::Session& session, const std::filesystem::path& fileNa
 }
 
 } // namespace
+
+SettingsFetch fetchSettingsRecord(link::Session& session) {
+    SettingsFetch out;
+    link::BusyGuard busy(session.busy()); // left as it is when the caller holds it already
+    link::Status s = session.write("*CLS\r");
+    if (s >= 0) s = session.write("\rSYST:SET?\r");
+    if (s < 0) {
+        out.status = s;
+        return out;
+    }
+    std::vector<std::uint8_t> buffer(kSetupBufferSize);
+    std::size_t count = 0;
+    s = dvDRL9676_Read_Binary_Data(session, buffer, count);
+    if (s != link::kSuccess && s != link::kSuccessMaxCount) {
+        const Reply r = ask(session, "\rSYST:ERR?\r", kErrorReplySize);
+        const auto named = r.status < 0 ? std::nullopt : scanInteger(r.text);
+        const long long error = named.value_or(-1);
+        // Only an error number the instrument itself reports counts as its refusal.
+        out.instrumentRefused = named && *named < 0;
+        out.status = error < 0 ? static_cast<link::Status>(error) : (s < 0 ? s : link::kErrorIo);
+        return out;
+    }
+    buffer.resize(count >= 2 ? count - 2 : 0);
+    const auto& setUp = instrumentGlobals().SetUp;
+    if (needsMaskPatch(setUp) && buffer.size() > kHardwareMaskByte) {
+        buffer[kHardwareMaskByte] = setUp.modelNumber % 10 == 2 ? kTwoInputMask : kFourInputMask;
+        const std::int32_t sum = Checksum(std::span(buffer).subspan(4));
+        bytes::ByteWriter w;
+        w.i32(sum, bytes::Order::Big);
+        std::copy(w.data().begin(), w.data().end(), buffer.begin());
+    }
+    out.record = std::move(buffer);
+    return out;
+}
 
 std::optional<std::string> setupRestoreCommand(std::string_view file) {
     const bool bare = std::find(std::begin(kBareRecordSizes), std::end(kBareRecordSizes), file.size()) !=

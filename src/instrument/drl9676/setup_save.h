@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vk::instrument {
 
@@ -23,6 +24,16 @@ std::int32_t Checksum(std::span<const std::uint8_t> bytes);
 // The instrument's negative error number after the transfer is the result, else 0.
 link::Status dvDRL9676_saveSetup(link::Session& session, std::int16_t save,
                                  const std::filesystem::path& fileName, std::int16_t overwrite);
+
+// The instrument's settings record ("SYST:SET?"), read into memory as a setup save would write
+// it. status: 0, or the instrument's own (negative) error number when it names one
+// (instrumentRefused), or the link's failure status.
+struct SettingsFetch {
+    link::Status status = 0;
+    bool instrumentRefused = false;
+    std::vector<std::uint8_t> record;
+};
+SettingsFetch fetchSettingsRecord(link::Session& session);
 
 // The command that sends a setup file's bytes (at most its first 2000) back: a bare record of
 // one of the record sizes gets a block header built from its size; any other file must hold a

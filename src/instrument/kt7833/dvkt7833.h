@@ -21,6 +21,8 @@ link::Status dvKT7833_readWriteSetup(link::Session& session, std::int16_t direct
 link::Status dvKT7833_autoScale(link::Session& session);
 link::Status dvKT7833_runStop(link::Session& session);
 link::Status dvKT7833_rangeInp(link::Session& session, int channel, int range);
+// Shows (on non-zero) or hides the channel's trace: its display-state register, 0 shown, 1 hidden.
+link::Status dvKT7833_displayInp(link::Session& session, int channel, int on);
 link::Status dvKT7833_couplingInp(link::Session& session, int channel, int coupling);
 link::Status dvKT7833_timeBase(link::Session& session, int timeBase);
 link::Status dvKT7833_modeTrig(link::Session& session, int mode);

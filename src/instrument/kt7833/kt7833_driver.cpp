@@ -10,15 +10,19 @@ namespace {
 class KT7833Driver final : public FamilyDriverBase {
 public:
     KT7833Driver()
-        : FamilyDriverBase(
-              'l', {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
-                    DriverOperation::TriggerMode, DriverOperation::TriggerSource,
-                    DriverOperation::TriggerCoupling, DriverOperation::TriggerSlope, DriverOperation::RunStop,
-                    DriverOperation::Autoset, DriverOperation::ScreenCopy, DriverOperation::TraceToFile,
-                    DriverOperation::SetupSave, DriverOperation::SetupRestore}) {}
+        : FamilyDriverBase('l',
+                           {DriverOperation::Range, DriverOperation::InputCoupling, DriverOperation::TimeBase,
+                            DriverOperation::TriggerMode, DriverOperation::TriggerSource,
+                            DriverOperation::TriggerCoupling, DriverOperation::TriggerSlope,
+                            DriverOperation::RunStop, DriverOperation::Autoset, DriverOperation::ScreenCopy,
+                            DriverOperation::TraceToFile, DriverOperation::SetupSave,
+                            DriverOperation::SetupRestore, DriverOperation::ChannelDisplay}) {}
 
     link::Status setRange(link::Session& s, int channel, int index) override {
         return dvKT7833_rangeInp(s, channel, index);
+    }
+    link::Status setChannelDisplay(link::Session& s, int channel, int on) override {
+        return dvKT7833_displayInp(s, channel, on);
     }
     link::Status setInputCoupling(link::Session& s, int channel, int index) override {
         return dvKT7833_couplingInp(s, channel, index);

@@ -12,6 +12,7 @@ using namespace kt7833;
 namespace {
 constexpr int kAutosetWord = 3, kAutosetCode = 63;
 constexpr int kRunStopWord = 4, kRunStopCode = 111;
+constexpr int kDisplayShown = 0, kDisplayHidden = 1;
 
 // Writes `value` into the register read at readRegister; refuses a value outside the register's
 // four digits with badValue.
@@ -38,6 +39,11 @@ link::Status command(link::Session& session, int word, int code) {
 
 link::Status dvKT7833_rangeInp(link::Session& session, int channel, int range) {
     return setChannelRegister(session, channel, reg::kRangeRead, range);
+}
+
+link::Status dvKT7833_displayInp(link::Session& session, int channel, int on) {
+    return setChannelRegister(session, channel, reg::kDisplayStateRead,
+                              on != 0 ? kDisplayShown : kDisplayHidden);
 }
 
 link::Status dvKT7833_couplingInp(link::Session& session, int channel, int coupling) {

@@ -12,9 +12,6 @@
 namespace vk::shell {
 
 namespace {
-const LocalText numberOfFile{
-    {"Numéro de fichier", "Number of file", "Dateinummer", "Número de archivo", "Numero di file"}};
-
 void closePopup(int panel) {
     ui::removePopup(panel);
     ui::discardPanel(panel);

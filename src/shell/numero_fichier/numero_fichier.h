@@ -17,8 +17,7 @@ inline constexpr int Prompt = 8;
 // popup when the handheld took it (a failure is shown and the popup stays); Cancel closes it.
 int NumeroFichier(int panel, int control, ui::Event event, int data1, int data2);
 
-// `TraducNumFichier` (the popup in the user's language): shell/translate/traduc_dialogs.h.
-void TraducNumFichier(int panel);
+// Its texts in the user's language: `TraducNumFichier` (shell/translate/traduc_dialogs.h).
 
 void registerNumeroFichierCallback();
 
