@@ -167,6 +167,14 @@ public:
     bool ready() const { return ready_; }
     int port() const { return port_; }
     std::string errors() const { return readWholeFile(folder_.path() / "sim.err"); }
+    // The port the simulator printed after a marker ("UDP", "HTTP"), 0 when none.
+    int outputPort(const std::string& marker) const {
+        std::stringstream text(readWholeFile(folder_.path() / "sim.out"));
+        std::string line;
+        while (std::getline(text, line))
+            if (line.rfind(marker + " ", 0) == 0) return std::atoi(line.c_str() + marker.size() + 1);
+        return 0;
+    }
     // The commands heard so far, "<baud> <command>" each (a command's control characters as
     // \r, \n or \xNN).
     std::vector<std::string> heard() const {

@@ -31,6 +31,15 @@ Faults:
   --block-fault F     the first block reply only: "oversize:L" sends L filler bytes instead,
                       "truncate" stops halfway through the data, "silence:N" stops after N bytes
 
+Live view (--live): "TRAC? INT<n>" sends moving synthetic screen codes, "TRAC:BITMAP?" a map,
+"ZC:CAL:HTTP?" / "ZC:HTTP?" a combined body, ":VOLT<n>:RANG:OFFS?" an offset of 0.1 V x n.
+--live-model N picks the frames' layout (model number; 805, the Pavona IV 7932, ...).
+--udp also serves "/indicScope", "/indicsScope", "/tracesScope", "/cumul" on a UDP port (printed
+as "UDP <port>"); --http serves "GET /courbe" frames on a TCP port ("HTTP <port>").
+Live faults: --live-fault lose:N drops every Nth UDP traces reply; stray sends, before each UDP
+reply, a datagram from another port; close:N closes the HTTP connection after N frames;
+short-header sends an HTTP header cut short; oversize sends a header announcing too many samples.
+
 --idn-later TEXT answers every "*IDN?" after the first with TEXT (a liveness reply that differs);
 --late COMMAND=SECONDS (repeatable) answers COMMAND that late, hearing nothing meanwhile, as a
 busy instrument does.
@@ -47,6 +56,9 @@ import termios
 import time
 import tty
 
+import threading
+
+import live_frames
 import older_families
 from older_families import escape
 
@@ -298,6 +310,9 @@ class Instrument:
                 target = self.stored_trace = "TR_%04d.TRC" % channel
             self.store(target, trace_file(channel))
             return None
+        live = self.answer_live(command)
+        if live is not None:
+            return live
         m = re.match(r"TRAC\? INT(\d)", command)
         if m:
             channel = int(m.group(1))
@@ -321,6 +336,107 @@ class Instrument:
             with open(a.archive, "rb") as f:
                 return self.block(f.read())
         return None
+
+
+    def phase(self):
+        self.live_cycle = getattr(self, "live_cycle", 0) + 1
+        return self.live_cycle * 0.3
+
+    def answer_live(self, command):
+        a = self.args
+        if not a.live:
+            return None
+        little = a.live_model in (7932, 4362)
+        m = re.match(r"TRAC\? INT(\d)", command)
+        if m:
+            channel = int(m.group(1)) - 1
+            points = 2500 if a.live_model == 7932 else 500
+            codes = live_frames.signal(channel, points, self.phase())
+            self.note(0, "LIVE TRAC %d %s" % (channel + 1, ",".join(str(c) for c in codes)))
+            return self.block(live_frames.words(codes, little))
+        if command == "TRAC:BITMAP?":
+            return self.block(bytes((i // 250 + self.phase_int()) % 252 for i in range(44000)))
+        if command in ("ZC:CAL:HTTP?", "ZC:HTTP?"):
+            model805 = a.live_model == 805
+            body, exp = live_frames.combined_body(self.live_on, model805, little, self.phase())
+            self.note(0, "LIVE ZC %s" % ";".join("%s:%s" % (k, ",".join(str(c) for c in v))
+                                                 for k, v in sorted(exp.items())))
+            return self.block(body)
+        m = re.match(r":?VOLT(\d):RANG:OFFS\?", command)
+        if m:
+            return "%g" % (0.1 * int(m.group(1)))
+        return None
+
+    def phase_int(self):
+        return int(self.phase() * 10)
+
+
+def serve_udp(instrument, sock):
+    """The live frames over UDP: one reply datagram per request."""
+    a = instrument.args
+    pavona = a.live_model == 7932
+    stray = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    count = 0
+    while True:
+        data, peer = sock.recvfrom(65536)
+        request = data.decode("latin-1")
+        instrument.note(0, "UDP " + escape(data))
+        if a.live_fault == "stray":
+            stray.sendto(b"1,2,1," + b"\x00" * 100, peer)
+        if request in ("/indicScope", "/indicsScope"):
+            fields = ["1"] * (20 if pavona else 10)
+            for k, i in enumerate((10, 13, 16, 19) if pavona else (4, 6, 8, 10)):
+                fields[i - 1] = str(500 - 25 * (k + 1))
+            sock.sendto(",".join(fields).encode(), peer)
+        elif request.startswith("/tracesScope"):
+            count += 1
+            if a.live_fault and a.live_fault.startswith("lose:") and count % int(a.live_fault[5:]) == 0:
+                continue
+            frame, exp = live_frames.udp_traces(a.live_mask, 2500 if pavona else 500, pavona, pavona,
+                                                phase=count * 0.3)
+            instrument.note(0, "LIVE UDP %s" % ";".join("%s:%s" % (k, ",".join(str(c) for c in v))
+                                                        for k, v in sorted(exp["codes"].items())))
+            sock.sendto(frame, peer)
+        elif request == "/cumul":
+            sock.sendto(b"\0" * 8 + bytes(i % 16 for i in range(44427)), peer)
+
+
+def serve_http(instrument, server):
+    """The live frames over HTTP keep-alive: one frame per "GET /courbe" request."""
+    a = instrument.args
+    layout = live_frames.layout_for(a.live_model)
+    model805 = a.live_model == 805
+    little = a.live_model in (7932, 4362)
+    count = 0
+    while True:
+        conn, _ = server.accept()
+        instrument.note(0, "HTTP OPEN")
+        buffer = b""
+        with conn:
+            while True:
+                data = conn.recv(4096)
+                if not data:
+                    break
+                buffer += data
+                while b"\r\n\r\n" in buffer:
+                    request, buffer = buffer.split(b"\r\n\r\n", 1)
+                    instrument.note(0, "HTTP " + escape(request))
+                    count += 1
+                    mask = a.live_mask & (3 if model805 else 15)
+                    samples = 2500 if (model805 or a.live_model == 7932) else 500
+                    frame, exp = live_frames.http_frame(layout, mask, samples, model805, little, phase=count * 0.3)
+                    if a.live_fault == "short-header":
+                        frame = b"0,1,"
+                    elif a.live_fault == "oversize":
+                        frame = frame.replace(b",%d," % samples, b",9999,", 1)
+                    instrument.note(0, "LIVE HTTP %s" % ";".join("%s:%s" % (k, ",".join(str(c) for c in v))
+                                                                 for k, v in sorted(exp["codes"].items())))
+                    conn.sendall(frame)
+                    if a.live_fault and a.live_fault.startswith("close:") and count % int(a.live_fault[6:]) == 0:
+                        buffer = None
+                        break
+                if buffer is None:
+                    break
 
 
 def trace_file(channel):
@@ -402,11 +518,30 @@ def main():
     p.add_argument("--trace-points", type=int, default=500)
     p.add_argument("--error", type=int)
     p.add_argument("--block-fault")
+    p.add_argument("--live", action="store_true")
+    p.add_argument("--live-model", type=int, default=2672)
+    p.add_argument("--live-mask", type=int, default=3)
+    p.add_argument("--live-fault")
+    p.add_argument("--udp", action="store_true")
+    p.add_argument("--http", action="store_true")
     p.add_argument("--folders", action="store_true")
     p.add_argument("--channels-on", default="1,2")
     p.add_argument("--fail-file")
     args = p.parse_args()
     instrument = older_families.make(args) if args.family.startswith("kt") else Instrument(args)
+    instrument.live_on = [bool(args.live_mask >> c & 1) for c in range(4)]
+    if args.udp:
+        sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        sock.bind(("127.0.0.1", 0))
+        print("UDP %d" % sock.getsockname()[1], flush=True)
+        threading.Thread(target=serve_udp, args=(instrument, sock), daemon=True).start()
+    if args.http:
+        server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        server.bind(("127.0.0.1", 0))
+        server.listen(4)
+        print("HTTP %d" % server.getsockname()[1], flush=True)
+        threading.Thread(target=serve_http, args=(instrument, server), daemon=True).start()
     if args.tcp:
         run_tcp(instrument)
     elif args.serial and args.peer:

@@ -1,0 +1,105 @@
+#pragma once
+// `TempsReel`: the live view's acquisition loop on its own thread. Each cycle it polls the
+// instrument (a UDP or HTTP frame over Ethernet; the traces, the map or the combined frame over
+// a VISA session), decodes the reply and leaves the frame in a one-frame mailbox, telling the UI
+// thread through `notify` when the mailbox fills. It never touches a widget nor the instrument
+// state: what it needs of the settings comes in a snapshot the UI thread keeps up to date.
+//
+// On a VISA session the loop takes the session's busy flag for each cycle (checking its run flag
+// while it waits, so that a UI thread that holds the flag and stops the loop is never blocked).
+// stop() clears the run flag, wakes the loop and joins it: it returns once the loop is gone.
+#include "instrument/live/live_frame.h"
+#include "instrument/live/live_readers.h"
+#include "platform/link/session.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace vk::instrument::live {
+
+enum class LiveLink { Visa, Udp, Http };
+
+// The settings the loop reads each cycle.
+struct LiveSettings {
+    std::array<bool, kChannels> channelOn{};
+    int channelCount = 2;
+    int channelMask = 0;
+    bool persistenceOn = false;
+    bool accumulation = false;
+    bool combinedFrame = false; // models of bands 1 and 2 on a VISA link
+    bool quillaven = false;
+    bool pavona = false;
+    bool serial = false;
+};
+
+struct LiveLoopConfig {
+    LiveLink link = LiveLink::Visa;
+    // VISA: the shared instrument session (not owned; it outlives the loop).
+    link::Session* visa = nullptr;
+    // Ethernet: the loop's own UDP or HTTP session (owned; closed after the loop ends), the
+    // request sent each cycle and, for HTTP, how to open the session again after a failure.
+    std::unique_ptr<link::Session> own;
+    std::string request;
+    std::function<std::unique_ptr<link::Session>()> reopen;
+    ReaderFormat format;
+    HttpLayout layout = HttpLayout::C;
+    // Failed cycles in a row after which the loop gives up and reports the link lost.
+    int maxFailures = 5;
+    std::chrono::milliseconds cyclePause{200};
+    // Called from the loop thread: a frame waits in the mailbox / the link is lost (the loop ends).
+    std::function<void()> notify;
+    std::function<void()> lost;
+};
+
+class LiveLoop {
+public:
+    LiveLoop(LiveLoopConfig config, LiveSettings settings);
+    ~LiveLoop();
+    LiveLoop(const LiveLoop&) = delete;
+    LiveLoop& operator=(const LiveLoop&) = delete;
+
+    void start();
+    // Clears the run flag and waits for the loop to end.
+    void stop();
+    bool running() const { return run_.load(); }
+
+    void updateSettings(const LiveSettings& settings);
+    // The frame waiting in the mailbox (UI thread), if any.
+    std::optional<LiveFrame> takeFrame();
+
+    // Counts, for tests and the benchmark: frames delivered, frames refused (malformed), failed cycles.
+    std::uint64_t framesDelivered() const { return delivered_.load(); }
+    std::uint64_t framesRefused() const { return refused_.load(); }
+
+private:
+    void run();
+    bool cycle(LiveFrame& frame, bool& counted);
+    bool visaCycle(const LiveSettings& s, LiveFrame& frame, bool& counted);
+    bool udpCycle(const LiveSettings& s, LiveFrame& frame, bool& counted);
+    bool httpCycle(LiveFrame& frame, bool& counted);
+    // Waits up to d unless stopped; false once stopped.
+    bool pause(std::chrono::milliseconds d);
+    LiveSettings settings() const;
+    void deliver(LiveFrame frame);
+
+    LiveLoopConfig config_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    LiveSettings settings_;
+    std::optional<LiveFrame> mailbox_;
+    std::atomic<bool> run_{false};
+    std::atomic<std::uint64_t> delivered_{0}, refused_{0};
+    std::vector<std::uint8_t> buffer_;
+    std::thread thread_;
+};
+
+} // namespace vk::instrument::live
