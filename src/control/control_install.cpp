@@ -37,6 +37,7 @@ void installLiveView() {
     display.liveGrid = lv::liveGrid;
     display.liveDeltaCursors = lv::liveDeltaCursors;
     display.liveFullScreen = lv::liveFullScreen;
+    display.liveColour = lv::liveColour;
 
     ui::registerCallback("AjustTrace", [](int panel, int, ui::Event event, int d1, int d2) {
         return lv::AjustTrace(panel, int(event), nullptr, d1, d2);

@@ -157,6 +157,25 @@ TEST_F(LiveWindow, FullScreenTwiceReturnsAndControlPanelCloseStopsTheView) {
     EXPECT_EQ(writes.back(), "*CLS\r");
 }
 
+TEST_F(LiveWindow, DisplayColoursReachTheRunningViewButNotAHandheldsGraph) {
+    auto& g = open();
+    liveDeltaCursors();
+    liveColour(8, 0x123456);
+    liveColour(5, 0x202020);
+    liveColour(6, 0x00AA00);
+    EXPECT_EQ(g.gridColour(), graph::Colour(0x123456));
+    EXPECT_EQ(g.backgroundColour(), graph::Colour(0x202020));
+    EXPECT_EQ(g.cursor(2).colour, graph::Colour(0x00AA00));
+    EXPECT_EQ(ui::textColour(liveState().panel, rt::ReadoutX1), 0x00AA00);
+    EXPECT_EQ(ui::textColour(liveState().panel, rt::FirstChannelTitle + 4 + 1), 0x00AA00);
+
+    ins::instrumentGlobals().SetUp.quillaven = 1;
+    liveColour(8, 0x654321);
+    EXPECT_EQ(g.gridColour(), graph::Colour(0x123456));
+    stopLiveView(0);
+    liveColour(6, 0x0000AA); // stopped: nothing to change, nothing fails
+}
+
 TEST(LiveGeometry, MarkersAndTrigger) {
     ins::InstrumentState s;
     s.voltsPerDivision = {2, 2, 2, 2};

@@ -8,6 +8,7 @@
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/ui.h"
+#include "shell/state/colour_entries.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 
@@ -281,6 +282,26 @@ int AjustControl(int panel, int event, void*, int, int) {
         break;
     }
     return 0;
+}
+
+void liveColour(int entry, int colour) {
+    const int panel = liveState().panel;
+    auto* g = liveGraph();
+    if (!liveViewRunning() || !g) return;
+    namespace ce = shell::colour_entry;
+    // The Quillaven handhelds keep their own background and grid on the live graph.
+    const bool handheld = instrumentGlobals().SetUp.quillaven != 0;
+    if (entry == ce::Background && !handheld) {
+        g->setBackgroundColour(graph::Colour(colour));
+    } else if (entry == ce::Grid && !handheld) {
+        g->setGridColour(graph::Colour(colour));
+    } else if (entry == ce::Cursor2 || entry == ce::Cursor3) {
+        const int second = entry == ce::Cursor3 ? 1 : 0; // X2 and the Y2 read-outs
+        if (g->cursorCount() >= 2 + second) g->setCursorColour(2 + second, graph::Colour(colour));
+        ui::setTextColour(panel, rt::ReadoutX1 + second, colour);
+        for (int k = 0; k < 4; ++k)
+            ui::setTextColour(panel, rt::FirstChannelTitle + 4 * k + 1 + second, colour);
+    }
 }
 
 } // namespace vk::control::live

@@ -40,6 +40,11 @@ void clearLivePlots();
 // gradients follow them.
 void colourIndexesRead(const std::array<int, 4>& colourIndexes);
 
+// A display colour changed in the colours dialog (entry of `DisplayColours`, 0xRRGGBB): the live
+// graph's background (5) and grid (8) unless the instrument is a handheld, the delta cursors (6, 7)
+// and their read-outs. Nothing while the live view is stopped.
+void liveColour(int entry, int colour);
+
 // Draws one frame on the real-time window (UI thread); tests call it with frames of their own.
 void applyFrame(const instrument::live::LiveFrame& frame);
 
