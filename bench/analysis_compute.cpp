@@ -2,7 +2,7 @@
 // magnitudes, dB), a Butterworth low-pass of order 5 over 100000 points, and the average power of
 // 100000 points over K = 10000. bench/analysis_vs_python.py runs these beside the Python
 // references (numpy.fft, scipy.signal.lfilter) and prints the ratios.
-#include "analysis/fft/spectrum.h"
+#include "analysis/fft/amplitude_fft.h"
 #include "analysis/filters/butterworth.h"
 #include "analysis/power/average_power.h"
 

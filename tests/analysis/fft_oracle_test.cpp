@@ -1,6 +1,6 @@
 // Spectra against numpy.fft: every record length of the size table (stretched, cut and whole),
 // every window, linear and dB, the frequency axis in kHz and in bins.
-#include "analysis/fft/spectrum.h"
+#include "analysis/fft/amplitude_fft.h"
 #include "oracle.h"
 
 #include <cmath>

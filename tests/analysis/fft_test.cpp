@@ -1,5 +1,5 @@
 // FFT sizes, stretching, scaling and the result's descriptor.
-#include "analysis/fft/spectrum.h"
+#include "analysis/fft/amplitude_fft.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

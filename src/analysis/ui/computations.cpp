@@ -3,7 +3,7 @@
 #include "analysis/analysis_state.h"
 #include "analysis/arithmetic/arithmetic.h"
 #include "analysis/common/physical.h"
-#include "analysis/fft/spectrum.h"
+#include "analysis/fft/amplitude_fft.h"
 #include "analysis/filters/butterworth.h"
 #include "analysis/power/average_power.h"
 #include "analysis/serial_decode/serial_decode.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/arithmetic/arithmetic.h"
-#include "analysis/fft/spectrum.h"
+#include "analysis/fft/amplitude_fft.h"
 #include "analysis/filters/butterworth.h"
 #include "analysis/ui/analysis_ids.h"
 #include "analysis/ui/analysis_texts.h"

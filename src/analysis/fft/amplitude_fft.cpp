@@ -1,4 +1,4 @@
-#include "analysis/fft/spectrum.h"
+#include "analysis/fft/amplitude_fft.h"
 
 #include "analysis/common/physical.h"
 #include "analysis/fft/fftw_plans.h"
