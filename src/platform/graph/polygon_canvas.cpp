@@ -78,13 +78,16 @@ void PolygonCanvas::add(const QPolygon& points, const QPen& pen, Colour line, Co
     QPen shape = line < kTransparent ? pen : QPen(Qt::NoPen);
     if (shape.style() != Qt::NoPen) shape.setColor(Qt::white);
     const bool filled = fill < kTransparent;
-    if (!cache || cache->area != area_ || cache->filled != filled || cache->pen != shape ||
-        cache->points != points) {
+    // One colour for both (a trace polygon): fill and outline found and painted together.
+    const bool together = filled && shape.style() != Qt::NoPen && line == fill;
+    if (!cache || cache->area != area_ || cache->filled != filled || cache->together != together ||
+        cache->pen != shape || cache->points != points) {
         auto pixels = std::make_shared<PolygonPixels>();
         pixels->points = points;
         pixels->area = area_;
         pixels->pen = shape;
         pixels->filled = filled;
+        pixels->together = together;
         const int margin = 2 + std::max(1, shape.width());
         const QRect box = points.boundingRect()
                               .adjusted(-margin, -margin, margin, margin)
@@ -92,9 +95,11 @@ void PolygonCanvas::add(const QPolygon& points, const QPen& pen, Colour line, Co
                               .translated(-area_.topLeft());
         if (!box.isEmpty()) {
             QImage& mask = scratchMask(area_.size());
-            if (filled)
+            if (together)
+                pixels->fill = rasterise(mask, box, area_.topLeft(), points, shape, QBrush(Qt::white));
+            else if (filled)
                 pixels->fill = rasterise(mask, box, area_.topLeft(), points, Qt::NoPen, QBrush(Qt::white));
-            if (shape.style() != Qt::NoPen)
+            if (!together && shape.style() != Qt::NoPen)
                 pixels->outline = rasterise(mask, box, area_.topLeft(), points, shape, Qt::NoBrush);
         }
         cache = std::move(pixels);

@@ -27,6 +27,7 @@ struct PolygonPixels {
     QRect area;
     QPen pen; // Qt::NoPen when the outline is not drawn
     bool filled = false;
+    bool together = false; // fill holds the outline's pixels too (both in one colour)
     std::vector<PixelSpan> fill, outline;
 };
 
