@@ -1,5 +1,6 @@
 #include "platform/graph/graph_renderer.h"
 
+#include "platform/graph/polygon_canvas.h"
 #include "platform/graph/trace_pixels.h"
 
 #include <QFontMetrics>
@@ -201,6 +202,27 @@ void drawText(QPainter& p, const Plot& plot, const Viewport& vp) {
     p.restore();
 }
 
+// The pixel points of a polygon (points that cannot be shown are left out), in a buffer reused
+// from one polygon to the next.
+const QPolygon& polygonPixels(const Plot& plot, const Viewport& vp) {
+    thread_local QPolygon poly;
+    poly.clear();
+    poly.reserve(qsizetype(plot.x.size()));
+    bool ok = false;
+    for (std::size_t i = 0; i < plot.x.size(); ++i) {
+        const QPoint a = pixelOf(vp, plot.x.values[i], plot.y.values[i], ok);
+        if (ok) poly.append(a);
+    }
+    return poly;
+}
+
+void addPolygon(PolygonCanvas& canvas, const Plot& plot, const Viewport& vp) {
+    const QPolygon& poly = polygonPixels(plot, vp);
+    if (poly.isEmpty()) return;
+    canvas.add(poly, tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle),
+               plot.style.colour, plot.fillColour, plot.pixels);
+}
+
 void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing) {
     bool ok = false;
     switch (plot.kind) {
@@ -226,12 +248,7 @@ void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing dr
         return;
     }
     case PlotKind::Polygon: {
-        QPolygon poly;
-        poly.reserve(qsizetype(plot.x.size()));
-        for (std::size_t i = 0; i < plot.x.size(); ++i) {
-            const QPoint a = pixelOf(vp, plot.x.values[i], plot.y.values[i], ok);
-            if (ok) poly.append(a);
-        }
+        const QPolygon& poly = polygonPixels(plot, vp);
         if (poly.isEmpty()) return;
         if (plot.style.colour < kTransparent)
             p.setPen(tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle));
@@ -380,8 +397,15 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
     drawLabels(p, model, l, vp, target);
     p.setClipRect(areaRect, Qt::IntersectClip);
     drawGrid(p, model, vp);
-    for (const Plot& plot : model.plots())
-        drawPlot(p, plot, vp, drawing);
+    {
+        PolygonCanvas polygons(p, areaRect);
+        for (const Plot& plot : model.plots()) {
+            if (plot.kind == PlotKind::Polygon && polygons.usable())
+                addPolygon(polygons, plot, vp);
+            else
+                drawPlot(p, plot, vp, drawing);
+        }
+    }
     p.restore();
 }
 

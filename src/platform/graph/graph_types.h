@@ -2,6 +2,7 @@
 // Plain value types of the graph control: colours, styles, sample arrays, plots, axes and cursors.
 // No Qt here: the model and its numeric helpers are testable on their own.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ enum class PlotKind {
     Intensity,
 };
 
+struct PolygonPixels; // what a polygon last lit, kept by the renderer
+
 struct Plot {
     PlotHandle handle = kNoPlot;
     PlotKind kind = PlotKind::Waveform;
@@ -119,6 +122,7 @@ struct Plot {
     // Bounds of the finite data, for autoscaling; valid when hasBounds.
     bool hasBounds = false;
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    mutable std::shared_ptr<PolygonPixels> pixels; // polygons; checked against the points on each use
 
     std::size_t pointCount() const { return y.size(); }
     double xAt(std::size_t i) const {

@@ -1,0 +1,122 @@
+#include "platform/graph/polygon_canvas.h"
+
+#include <QPaintEngine>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace vk::graph {
+
+namespace {
+
+// The mask polygons are rasterised into, reused from one drawing to the next; it is left empty.
+QImage& scratchMask(QSize size) {
+    thread_local QImage mask;
+    if (mask.width() < size.width() || mask.height() < size.height()) {
+        mask = QImage(size.expandedTo(mask.size()), QImage::Format_Alpha8);
+        mask.fill(0);
+    }
+    return mask;
+}
+
+// The pixels the painter lights when drawing the polygon with pen and brush, within box (mask
+// coordinates), offset by origin. The mask is left empty.
+std::vector<PixelSpan> rasterise(QImage& mask, const QRect& box, QPoint origin, const QPolygon& points,
+                                 const QPen& pen, const QBrush& brush) {
+    {
+        QPainter m(&mask);
+        m.setRenderHint(QPainter::Antialiasing, false);
+        m.setClipRect(box);
+        m.translate(-origin);
+        m.setPen(pen);
+        m.setBrush(brush);
+        m.drawPolygon(points);
+    }
+    std::vector<PixelSpan> spans;
+    uchar* bits = mask.bits();
+    const qsizetype stride = mask.bytesPerLine();
+    for (int r = box.top(); r <= box.bottom(); ++r) {
+        uchar* line = bits + stride * r;
+        for (int c = box.left(); c <= box.right();) {
+            if (!line[c]) {
+                // Most of the box is empty: skip it eight pixels at a time.
+                std::uint64_t word = 0;
+                while (c + 8 <= box.right() + 1 && (std::memcpy(&word, line + c, 8), word == 0))
+                    c += 8;
+                if (c <= box.right() && !line[c]) ++c;
+                continue;
+            }
+            const int from = c;
+            while (c <= box.right() && line[c])
+                line[c++] = 0;
+            spans.push_back({r + origin.y(), from + origin.x(), c - 1 + origin.x()});
+        }
+    }
+    return spans;
+}
+
+} // namespace
+
+PolygonCanvas::PolygonCanvas(QPainter& painter, const QRect& area) : area_(area) {
+    const QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    const bool rgb32 =
+        f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_ARGB32 || f == QImage::Format_RGB32;
+    if (rgb32 && painter.deviceTransform().type() == QTransform::TxNone &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
+        !painter.testRenderHint(QPainter::Antialiasing) && !area.isEmpty() && image->isDetached() &&
+        image->rect().contains(area) && painter.clipRegion() == QRegion(area))
+        image_ = image;
+}
+
+void PolygonCanvas::add(const QPolygon& points, const QPen& pen, Colour line, Colour fill,
+                        std::shared_ptr<PolygonPixels>& cache) {
+    QPen shape = line < kTransparent ? pen : QPen(Qt::NoPen);
+    if (shape.style() != Qt::NoPen) shape.setColor(Qt::white);
+    const bool filled = fill < kTransparent;
+    // One colour for both (a trace polygon): fill and outline found and painted together.
+    const bool together = filled && shape.style() != Qt::NoPen && line == fill;
+    if (!cache || cache->area != area_ || cache->filled != filled || cache->together != together ||
+        cache->pen != shape || cache->points != points) {
+        auto pixels = std::make_shared<PolygonPixels>();
+        pixels->points = points;
+        pixels->area = area_;
+        pixels->pen = shape;
+        pixels->filled = filled;
+        pixels->together = together;
+        const int margin = 2 + std::max(1, shape.width());
+        const QRect box = points.boundingRect()
+                              .adjusted(-margin, -margin, margin, margin)
+                              .intersected(area_)
+                              .translated(-area_.topLeft());
+        if (!box.isEmpty()) {
+            QImage& mask = scratchMask(area_.size());
+            if (together)
+                pixels->fill = rasterise(mask, box, area_.topLeft(), points, shape, QBrush(Qt::white));
+            else if (filled)
+                pixels->fill = rasterise(mask, box, area_.topLeft(), points, Qt::NoPen, QBrush(Qt::white));
+            if (!together && shape.style() != Qt::NoPen)
+                pixels->outline = rasterise(mask, box, area_.topLeft(), points, shape, Qt::NoBrush);
+        }
+        cache = std::move(pixels);
+    }
+    paint(cache->fill, fill);
+    paint(cache->outline, line);
+}
+
+void PolygonCanvas::paint(const std::vector<PixelSpan>& spans, Colour colour) {
+    if (spans.empty()) return;
+    const QRgb argb = 0xFF000000u | (colour & 0xFFFFFFu);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    for (const PixelSpan& s : spans) {
+        auto* row = reinterpret_cast<QRgb*>(bits + stride * s.row);
+        std::fill(row + s.left, row + s.right + 1, argb);
+    }
+}
+
+} // namespace vk::graph
