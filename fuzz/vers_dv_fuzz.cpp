@@ -9,6 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
+    // The main program's reading: any line, any count of values up to 23.
+    const auto scan = vk::firmware::scanContainerLine(line);
+    if (scan.count < 0 || scan.count > vk::firmware::kValueCount || scan.end > line.size()) __builtin_trap();
     const auto header = vk::loader::parseContainerHeader(line);
     if (!header) return 0;
     for (int image = 0; image < vk::loader::kImageCount; ++image) {

@@ -25,7 +25,9 @@ constexpr int kBandSeven = 7;
 } // namespace
 
 int chooseFirmwareImage(int band, double f, const std::array<double, firmware::kVersionCount>& v) {
-    const auto below = [&](int version) { return f < v[static_cast<std::size_t>(version)] - kVersionTolerance; };
+    const auto below = [&](int version) {
+        return f < v[static_cast<std::size_t>(version)] - kVersionTolerance;
+    };
     switch (band) {
     case kBandDrl:
         if (f < 2.0 && below(0)) return 0;
@@ -47,6 +49,34 @@ int chooseFirmwareImage(int band, double f, const std::array<double, firmware::k
     }
 }
 
+namespace {
+
+firmware::ContainerHeader builtInHeader() {
+    firmware::ContainerHeader header;
+    header.vers = kBuiltInVersions;
+    return header;
+}
+
+firmware::ContainerRead fromScan(const firmware::ScannedLine& scan) {
+    firmware::ContainerRead read;
+    read.status = scan.count == firmware::kValueCount ? firmware::ContainerStatus::Ok
+                                                      : firmware::ContainerStatus::Invalid;
+    read.header = scan.header;
+    return read;
+}
+
+} // namespace
+
+firmware::ContainerRead latestVersionsFromLine(std::string_view firstLine) {
+    return fromScan(firmware::scanContainerLine(firstLine, builtInHeader()));
+}
+
+firmware::ContainerRead readLatestVersions(const std::filesystem::path& container) {
+    const auto scan = firmware::scanContainerFile(container, builtInHeader());
+    if (!scan) return firmware::ContainerRead{firmware::ContainerStatus::Missing, builtInHeader()};
+    return fromScan(*scan);
+}
+
 std::optional<FirmwareUpgrade> decideFirmwareUpgrade(const InstrumentState& state,
                                                      const firmware::ContainerRead& container) {
     const int band = ModelBand::of(state.modelNumber);
@@ -56,10 +86,12 @@ std::optional<FirmwareUpgrade> decideFirmwareUpgrade(const InstrumentState& stat
         if (f + kVersionEpsilon >= kPavonaLoaderMinimum) return std::nullopt;
         return FirmwareUpgrade{UpgradeRoute::PavonaDownload, -1};
     }
-    const bool usable = container.status == firmware::ContainerStatus::Ok;
-    const int image = chooseFirmwareImage(band, f, usable ? container.header.vers : kBuiltInVersions);
+    // A file that opened gives its versions, even when its line is short.
+    const bool opened = container.status != firmware::ContainerStatus::Missing;
+    const int image = chooseFirmwareImage(band, f, opened ? container.header.vers : kBuiltInVersions);
     if (image < 0) return std::nullopt;
-    return FirmwareUpgrade{usable ? UpgradeRoute::StartLoader : UpgradeRoute::ContainerMissing, image};
+    const bool complete = container.status == firmware::ContainerStatus::Ok;
+    return FirmwareUpgrade{complete ? UpgradeRoute::StartLoader : UpgradeRoute::ContainerMissing, image};
 }
 
 std::filesystem::path firmwareContainerPath() {
@@ -71,7 +103,8 @@ std::filesystem::path loaderProgramPath() {
 }
 
 int Flash(std::unique_ptr<link::Session>& session) {
-    const auto upgrade = decideFirmwareUpgrade(instrumentGlobals().SetUp, firmware::readContainerHeader(firmwareContainerPath()));
+    const auto upgrade =
+        decideFirmwareUpgrade(instrumentGlobals().SetUp, readLatestVersions(firmwareContainerPath()));
     if (!upgrade) return 0;
     dvKT5833_close(session);
     instrumentHooks().firmwareUpgrade(*upgrade);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace vk::instrument {
 
@@ -40,8 +41,14 @@ struct FirmwareUpgrade {
     int image = -1; // `typeScope`: the image to send, -1 for the Pavona IV route
 };
 
+// The container's first line as the check reads it: Missing when the file does not open (the
+// built-in versions); otherwise the versions the line gave, the built-in ones standing for those
+// it did not give, and Ok only when it gave all 23 values (whatever follows them).
+firmware::ContainerRead latestVersionsFromLine(std::string_view firstLine);
+firmware::ContainerRead readLatestVersions(const std::filesystem::path& container);
+
 // What the check decides for this instrument, given the container's first line; nothing when no
-// upgrade is due.
+// upgrade is due. An upgrade is handed to the loader only when the line gave all 23 values.
 std::optional<FirmwareUpgrade> decideFirmwareUpgrade(const InstrumentState& state,
                                                      const firmware::ContainerRead& container);
 

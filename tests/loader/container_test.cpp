@@ -35,6 +35,15 @@ void checkHeaderRules() {
     EXPECT_FALSE(parseContainerHeader(k23.substr(0, k23.size() - 4) + "99999999999")); // too large
     EXPECT_FALSE(parseContainerHeader("nan" + k23.substr(4)));
     EXPECT_FALSE(parseContainerHeader("inf" + k23.substr(4)));
+    EXPECT_FALSE(parseContainerHeader(k23 + " # comment")); // nothing but blanks after the 23 values
+
+    // Sizes are read as "%i" reads them, like the main program's check does.
+    const auto hex = parseContainerHeader(k23.substr(0, k23.size() - 4) + "0x64");
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->taille[12], 100);
+    const auto octal = parseContainerHeader(k23.substr(0, k23.size() - 4) + "0144");
+    ASSERT_TRUE(octal);
+    EXPECT_EQ(octal->taille[12], 100);
 }
 
 TEST(ContainerHeader, ExactlyTwentyThreeValues) {
