@@ -150,6 +150,8 @@ TEST(UiIds, ControlNumbersNameTheirControls) {
         {optionsTab, opt::kTabCommunication, "Communication"},
         {optionsTab, opt::kTabExcel, "Excel"},
         {optionsTab, opt::kTabControl, "Control"},
+        {optionsTab, opt::kTabFtpServer, "FtpServer"},
+        {optionsTab, opt::kTabFtpServerLabel, "Label26"},
         {optionsTab, opt::kTabEuropean, "European"},
         {optionsTab, opt::kTabAmerican, "American"},
         {optionsTab, opt::kTabLanguage, "LanguageRing"},

@@ -73,10 +73,15 @@ void ChangementLangue() {
         {17, &tx::editTabWindow[0], 0}, {19, &tx::editTabWindow[1], 0}, {21, &tx::editTabWindow[2], 12}};
     apply(edit, editWindow);
 
-    const Title options[] = {{10, &tx::optionsTabButtons[0], 2}, {11, &tx::optionsTabButtons[1], 3},
-                             {12, &tx::optionsTabButtons[2], 4}, {13, &tx::optionsTabLabels[0], 0},
-                             {14, &tx::optionsTabLabels[1], 0},  {15, &tx::optionsTabLabels[2], 0},
-                             {17, &tx::optionsTabLabels[3], 0},  {18, &tx::optionsTabLabels[4], 0}};
+    const Title options[] = {{10, &tx::optionsTabButtons[0], 2},
+                             {11, &tx::optionsTabButtons[1], 3},
+                             {12, &tx::optionsTabButtons[2], 4},
+                             {options::kTabFtpServerLabel, &tx::optionsTabButtons[3], options::kTabFtpServer},
+                             {13, &tx::optionsTabLabels[0], 0},
+                             {14, &tx::optionsTabLabels[1], 0},
+                             {15, &tx::optionsTabLabels[2], 0},
+                             {17, &tx::optionsTabLabels[3], 0},
+                             {18, &tx::optionsTabLabels[4], 0}};
     apply(s.PanelTab[tab_page::Options], options);
 
     const Title display[] = {{14, &tx::displayTabButtons[0], 2}, {15, &tx::displayTabButtons[1], 3},

@@ -13,8 +13,9 @@ namespace vk::shell::options {
 
 namespace {
 
-constexpr std::array kHighlightable{kTabCommunication, kTabExcel,    kTabControl,    kTabEuropean,
-                                    kTabAmerican,      kTabLanguage, kTabSaveSwitch, kTabDateFrame};
+constexpr std::array kHighlightable{kTabCommunication, kTabExcel,      kTabControl,
+                                    kTabFtpServer,     kTabEuropean,   kTabAmerican,
+                                    kTabLanguage,      kTabSaveSwitch, kTabDateFrame};
 
 void clearHighlights(int panel) {
     for (int c : kHighlightable)
@@ -26,6 +27,7 @@ void highlight(int panel, int control) {
     case kTabCommunication:
     case kTabExcel:
     case kTabControl:
+    case kTabFtpServer:
     case kTabLanguage:
     case kTabSaveSwitch:
         ui::setBackgroundColour(panel, control, kTabHighlight);
@@ -78,6 +80,9 @@ void release(int panel, int control) {
         break;
     case kTabControl:
         CmdOptionsControl();
+        break;
+    case kTabFtpServer:
+        GestionOptions(0, kItemFtpServer, panel);
         break;
     default:
         break;

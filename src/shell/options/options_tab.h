@@ -1,7 +1,8 @@
 #pragma once
 // `GestionOptions2`: callback of the Options tab page's controls (picture buttons, date format,
-// language, save switch), highlights included. Also called with control 7 and a commit to apply
-// the stored language at start-up.
+// language, save switch), highlights included. The FTP-server button sends Options command 34
+// through `GestionOptions`; like the other buttons it is never dimmed. Also called with control 7 and a
+// commit to apply the stored language at start-up.
 #include "platform/ui/types.h"
 
 namespace vk::shell::options {
@@ -18,6 +19,9 @@ inline constexpr int kTabSaveSwitch = 9;
 inline constexpr int kTabDateFrame = 16;
 inline constexpr int kTabFirstBackground = 19;
 inline constexpr int kTabLastBackground = 24;
+// The file server's picture button (Options command 34) and its label, beside Control.
+inline constexpr int kTabFtpServer = 25;
+inline constexpr int kTabFtpServerLabel = 26;
 
 inline constexpr ui::Colour kTabHighlight = 0xFFCC00;
 

@@ -100,11 +100,12 @@ const std::array<LocalText, 3> editTabWindow{{
     {{"Renommer fenêtre", "Rename Window", "Fenster umbenennen", "Renombrar ventana", "Rinomina finestra"}},
 }};
 
-const std::array<LocalText, 3> optionsTabButtons{{
+const std::array<LocalText, 4> optionsTabButtons{{
     {{"Communication", "Communication", "Kommunikation", "Comunicación", "Comunicazione"}},
     {{"Export\n vers EXCEL", "Export\n to EXCEL", "Export\n nach EXCEL", "Exportar\n a EXCEL",
       "Esporta\n in EXCEL"}},
     {{"Contrôle", "Control", "Steuerung", "Control", "Controllo"}},
+    {{"Serveur FTP", "FTP server", "FTP-Server", "Servidor FTP", "Server FTP"}},
 }};
 
 const std::array<LocalText, 5> optionsTabLabels{{

@@ -63,7 +63,7 @@ extern const std::array<LocalText, 7> fileTabButtons;    // FileTab 10 to 16
 extern const std::array<LocalText, 4> editTabButtons;    // EditTab 13 to 16
 extern const std::array<LocalText, 3> editTabTexts;      // EditTab labels of 6, 7, 8
 extern const std::array<LocalText, 3> editTabWindow;     // EditTab 17, 19, 21
-extern const std::array<LocalText, 3> optionsTabButtons; // OptionsTab 10, 11, 12
+extern const std::array<LocalText, 4> optionsTabButtons; // OptionsTab 10, 11, 12, 26
 extern const std::array<LocalText, 5> optionsTabLabels;  // OptionsTab 13, 14, 15, 17, 18
 extern const std::array<LocalText, 6> displayTabButtons; // DisplayTab 14 to 19
 extern const std::array<LocalText, 4> displayTabWindow;  // DisplayTab 21 to 24
