@@ -55,6 +55,7 @@ void commit(int panel, int control) {
     case kTabLanguage: {
         const int v = ui::intValue(panel, kTabLanguage);
         if (v < 0 || v >= kLanguageCount) return;
+        ui::setValue(panel, kTabFlag, v);
         CmdOptionsLanguage(kItemFirstLanguage + v);
         break;
     }
