@@ -5,6 +5,8 @@
 #include "platform/graph/graph_model.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
+#include "shell/display/display_commands.h"
+#include "shell/display_ui/display_ui.h"
 #include "shell/open_fixture.h"
 #include "shell/opener/trace_opener.h"
 #include "shell/options/gestion_options.h"
@@ -97,6 +99,55 @@ TEST_F(ExcelExportTest, TheActiveWindowGoesToTheProposedWorkbookAndTheNextNameIs
     EXPECT_EQ(prompter_.asked().back().title, "EXCEL Sheet");
     EXPECT_EQ(fs::last_write_time(book), before);
     EXPECT_EQ(ui::stringValue(panel(), xp::FileName), "vkdoran01.xlsx");
+}
+
+TEST_F(ExcelExportTest, AnXyWindowScalesXWithTheXTracesGainAndOffset) {
+    ASSERT_TRUE(started_);
+    // Window 0: the X trace in slot 0 (gain 0.2, offset -1) and the Y trace in slot 1 (gain 0.5).
+    auto* graph = ui::graphModel(panelOf(0), Graph);
+    ASSERT_NE(graph, nullptr);
+    auto put = [&](int slot, std::vector<double> raw, double gain, double offset) {
+        Trace& t = st().waveInfo.at(0, slot);
+        t.descriptor.secondsPerDivision = 1e-3;
+        t.descriptor.secondsPerPoint = 1e-4;
+        t.descriptor.pointCount = static_cast<int>(raw.size());
+        t.descriptor.gain = gain;
+        t.descriptor.offset = offset;
+        t.descriptor.unit = "V";
+        t.samples = DoubleSamples(raw);
+        t.descriptor.plotHandle = graph->plotY(raw);
+        graph->setPlotSnappable(t.descriptor.plotHandle, true);
+        return t.descriptor.plotHandle;
+    };
+    const auto x = put(0, {10, 20, 30}, 0.2, -1);
+    put(1, {4, 6, 8}, 0.5, 0);
+    ASSERT_TRUE(graph->setCursorIndex(1, x, 0));
+    shell::GestionAffichage(0, shell::display::command::XY, nullptr, 0);
+    ASSERT_TRUE(errors_.empty());
+    ASSERT_EQ(sh().nb_panel, 2);
+    ASSERT_EQ(sh().Info[1].kind, 1);
+    ASSERT_EQ(sh().grafic, 1);
+    auto* xyGraph = ui::graphModel(panelOf(1), Graph);
+    ASSERT_TRUE(xyGraph->setCursorIndex(1, st().waveInfo.at(1, 1).descriptor.plotHandle, 0));
+
+    shell::options::GestionOptions(0, 31, 0);
+    ui::setValue(panel(), xp::Folder, dir_.string());
+    press(xp::Run);
+    press(xp::Export);
+    EXPECT_TRUE(errors_.empty());
+    const fs::path book = dir_ / "vkdoran01.xlsx";
+    ASSERT_TRUE(fs::exists(book));
+    // Only slot 1 holds a plot: its X (X trace scaled) and Y go to columns D and E.
+    const auto r = read(book, {"1:D2", "1:D3", "1:D4", "1:D5", "1:E3", "1:E4", "1:E5", "1:A3"});
+    EXPECT_EQ(r["1:D2"].toString(), "Volts");
+    EXPECT_DOUBLE_EQ(r["1:D3"].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(r["1:D4"].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(r["1:D5"].toDouble(), 7);
+    EXPECT_DOUBLE_EQ(r["1:E3"].toDouble(), 2);
+    EXPECT_DOUBLE_EQ(r["1:E4"].toDouble(), 3);
+    EXPECT_DOUBLE_EQ(r["1:E5"].toDouble(), 4);
+    EXPECT_TRUE(r["1:A3"].isNull()) << "the X trace's own slot has no plot and no column";
+    press(xp::Quit);
 }
 
 TEST_F(ExcelExportTest, RefusalsAndAWorkbookThatCannotBeWritten) {

@@ -1,8 +1,8 @@
 // The function dialog on the offscreen platform: Display command 61 opens it from `Fonct`, each
 // page's OK opens the result window of the right kind with its title, legend and unit, Cancel
 // changes nothing, and refusals open no window.
-#include "analysis/analysis_state.h"
 #include "analysis/analysis_install.h"
+#include "analysis/analysis_state.h"
 #include "analysis/ui/analysis_ids.h"
 #include "shell/display_ui/display_hooks.h"
 #include "shell/display_ui_fixture.h"
@@ -200,22 +200,27 @@ TEST_F(FunctionDialogTest, RefusalsOpenNoWindow) {
     EXPECT_EQ(shell::shellState().nb_panel, 1);
     EXPECT_EQ(errors_.back(), "Error n° -127");
 
-    // Average power of traces with different time steps: the question; Yes gives up.
+    // Average power of traces with different time steps (voltage 1 µs, current 2 µs a point): no
+    // question, its only refusals being messages 16, 8 and 5. The averaging length comes from the
+    // current's step (10 µs / 2 µs = 5 products) and the result keeps the voltage's time axis.
     trace(w_, 0).descriptor.secondsPerPoint = 1e-6;
-    addTrace(w_, 1, volts(0.5, 2e-6), std::vector<double>(100, 1.0));
+    addTrace(w_, 1, volts(0.5, 2e-6), std::vector<double>(100, 3.0));
     graphOf(w_).setCursorIndex(1, plot, 3);
     F().activePage = an::page::Power;
+    F().voltageTrace = 0;
+    F().currentTrace = 1;
     F().averagingTime = 1e-5;
-    prompter_.yes();
+    const std::size_t asked = prompter_.asked().size();
     press(open(), id::function_panel::Ok);
-    ASSERT_FALSE(prompter_.asked().empty());
-    EXPECT_EQ(prompter_.asked().back().title, "Timebases different");
-    EXPECT_EQ(shell::shellState().nb_panel, 1);
-    // No goes on.
-    prompter_.no();
-    press(open(), id::function_panel::Ok);
-    EXPECT_EQ(shell::shellState().nb_panel, 2);
-    EXPECT_EQ(info(1).kind, 12);
+    EXPECT_EQ(prompter_.asked().size(), asked) << prompter_.asked().back().title;
+    ASSERT_EQ(shell::shellState().nb_panel, 2);
+    const Result r = result();
+    EXPECT_EQ(r.kind, 12);
+    EXPECT_EQ(r.trace.descriptor.secondsPerPoint, 1e-6);
+    ASSERT_EQ(files::sampleCount(r.trace.samples), 100u);
+    EXPECT_EQ(files::sampleAt(r.trace.samples, 4), 0.0);
+    EXPECT_DOUBLE_EQ(files::sampleAt(r.trace.samples, 5), 0.5 * 1.5); // 1 x 0.5 V times 3 x 0.5 A
+    EXPECT_DOUBLE_EQ(files::sampleAt(r.trace.samples, 99), 0.75);
 }
 
 TEST_F(FunctionDialogTest, EveryTimeDomainTraceIsConvertedTheSameWay) {

@@ -18,6 +18,7 @@
 #include "shell/open_fixture.h"
 #include "shell/state/ui_ids.h"
 #include "sim/instrument_harness.h"
+#include "support/list_click.h"
 
 #include <chrono>
 #include <random>
@@ -200,10 +201,11 @@ TEST_F(ExchangeSimTest, AllFilesListingHidesTheInstrumentsOwnSetupAndRefusesStar
     ASSERT_GT(dialog(), 0);
     EXPECT_EQ(ui::intValue(dialog(), ip::Kind), 4);
     EXPECT_EQ(listed(), std::vector<std::string>{"A.TRC"});
-    // The filter left in the name field is refused as a name.
+    // The first trace listed is the one chosen; a filter typed into the name field is refused.
     ui::setValue(dialog(), ip::Kind, 0);
     ui::raiseControlEvent(dialog(), ip::Kind, ui::Event::Commit);
-    EXPECT_EQ(ui::stringValue(dialog(), ip::FileName), "*.trc");
+    EXPECT_EQ(ui::stringValue(dialog(), ip::FileName), "A.TRC");
+    ui::setValue(dialog(), ip::FileName, "*.trc");
     ui::raiseControlEvent(dialog(), ip::Import, ui::Event::Commit);
     EXPECT_EQ(errorNumbers(), std::vector<int>{19});
     EXPECT_GT(dialog(), 0);
@@ -450,6 +452,12 @@ TEST_F(ExchangeSimTest, Kt6333MemoryListedByItsEntries) {
     EXPECT_EQ(listed(), std::vector<std::string>{"trace001.trc"});
     EXPECT_TRUE(device->unexpected().empty());
     EXPECT_TRUE(errors_.empty());
+    // The list shows its only name as the current one: that name is the one chosen.
+    EXPECT_EQ(ui::stringValue(dialog(), ip::FileName), "trace001.trc");
+    // A click on the current item chooses it again after the field was changed.
+    ui::setValue(dialog(), ip::FileName, "*.trc");
+    vk::testing::clickListItem(dialog(), ip::List, 0);
+    EXPECT_EQ(ui::stringValue(dialog(), ip::FileName), "trace001.trc");
 }
 
 TEST_F(ExchangeSimTest, AQuillavenTraceWaitsForItsNumber) {

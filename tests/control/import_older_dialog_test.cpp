@@ -11,6 +11,7 @@
 #include "platform/message_numbers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/graph_control.h"
+#include "support/list_click.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -95,6 +96,11 @@ TEST_F(ImportOlderTest, KT5833TraceSetupAndScreenCopy) {
     ASSERT_GT(panel, 0);
     // "CH1,CH2,S1,S2": two-character names and the name after the last comma are not offered.
     EXPECT_EQ(listLabels(panel), (std::vector<std::string>{"CH1", "CH2"}));
+    // The trace the list shows as current is the one chosen, and so is a click on it.
+    EXPECT_EQ(ui::stringValue(panel, im::TraceName), "CH1");
+    ui::setValue(panel, im::TraceName, "");
+    vk::testing::clickListItem(panel, im::List, 0);
+    EXPECT_EQ(ui::stringValue(panel, im::TraceName), "CH1");
     ui::setCurrentIndex(panel, im::List, 1);
     ui::raiseControlEvent(panel, im::List, Event::ValueChanged);
     EXPECT_EQ(ui::stringValue(panel, im::TraceName), "CH2");
@@ -117,6 +123,18 @@ TEST_F(ImportOlderTest, KT5833TraceSetupAndScreenCopy) {
     // The drawing panel went once its picture was taken.
     EXPECT_EQ(ui::topPopupPanel(), 0);
     EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ImportOlderTest, KT5833ImportsTheTraceTheListShowsAsCurrent) {
+    start({"--family", "kt5833", "--idn", "KT5833A,V1.0,SIM"});
+    instrumentGlobals().SetUp.FamilyCode = 'A';
+    const int panel = open();
+    ASSERT_GT(panel, 0);
+    ASSERT_EQ(ui::currentIndex(panel, im::List), 0);
+    ui::raiseControlEvent(panel, im::Import, Event::Commit);
+    EXPECT_TRUE(messages_.empty()) << ::testing::PrintToString(messages_);
+    ASSERT_TRUE(traceDecoded_) << sim_->errors();
+    EXPECT_EQ(firstSamples_[3], patternSample(3, 0) - 125);
 }
 
 TEST_F(ImportOlderTest, KT5833RefusesNamesItCannotSendAndReportsATraceItDoesNotHave) {

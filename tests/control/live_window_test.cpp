@@ -14,6 +14,9 @@
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace vk;
@@ -174,6 +177,49 @@ TEST_F(LiveWindow, DisplayColoursReachTheRunningViewButNotAHandheldsGraph) {
     EXPECT_EQ(g.gridColour(), graph::Colour(0x123456));
     stopLiveView(0);
     liveColour(6, 0x0000AA); // stopped: nothing to change, nothing fails
+}
+
+// The pixels of the live graph in one colour, counted over the graph control's area.
+static int pixelsOf(int panel, int colour) {
+    const ui::Rect r = ui::controlRect(panel, rt::Graph);
+    const QImage image = ui::panelWidget(panel)->grab().toImage();
+    const QColor want(static_cast<QRgb>(colour));
+    int n = 0;
+    for (int y = std::max(r.top, 0); y < std::min(r.top + r.height, image.height()); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.left + r.width, image.width()); ++x)
+            n += image.pixelColor(x, y) == want;
+    return n;
+}
+
+TEST_F(LiveWindow, ADrlsLiveViewShowsTheGridInColour8OnBackground5) {
+    auto& s = ins::instrumentGlobals().SetUp;
+    s.pavonaIV = 0; // a DRL: display colours, offsets asked first
+    for (int c = 1; c <= 2; ++c)
+        device->answer(":VOLT" + std::to_string(c) + ":RANG:OFFS?\r", "0\n");
+    auto& colours = shell::shellState().color;
+    colours[5] = 0xC0C0C0; // the configuration's defaults
+    colours[8] = 0x808080;
+    auto& g = open();
+    EXPECT_EQ(s.liveGrid, 1);
+    const int panel = liveState().panel;
+    ui::setPanelSize(panel, 400, 600);
+    AjustTrace(panel, int(ui::Event::PanelSize), nullptr, 0, 0);
+    EXPECT_EQ(g.backgroundColour(), graph::Colour(0xC0C0C0));
+    EXPECT_EQ(g.gridColour(), graph::Colour(0x808080));
+    // Nine inner vertical and seven horizontal lines across a plot some 300 by 500 pixels.
+    const int grid = pixelsOf(panel, 0x808080);
+    EXPECT_GT(grid, 9 * 250 + 7 * 450) << "background pixels: " << pixelsOf(panel, 0xC0C0C0);
+    // Traces drawn over it leave the grid around them.
+    applyFrame(frame(2, 0x70000));
+    ui::processEvents();
+    EXPECT_GT(pixelsOf(panel, 0x808080), grid / 2);
+    // The Display command's grid switch takes it away and back.
+    liveGrid();
+    EXPECT_EQ(s.liveGrid, 0);
+    EXPECT_EQ(pixelsOf(panel, 0x808080), 0);
+    liveGrid();
+    EXPECT_EQ(s.liveGrid, 1);
+    EXPECT_GT(pixelsOf(panel, 0x808080), grid / 2);
 }
 
 TEST(LiveGeometry, MarkersAndTrigger) {

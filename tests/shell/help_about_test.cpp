@@ -2,6 +2,9 @@
 // the About panel with the program file's date, and its links.
 #include "shell_fixture.h"
 
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "shell/help/about_date.h"
 #include "shell/shell_hooks.h"
 #include "shell/text/web_pages.h"
@@ -82,6 +85,28 @@ TEST_F(HelpTest, AboutShowsTheProgramDateAndItsLinksOpenThePages) {
     // The link stays visited the next time.
     GestionAide(0, cmd::HelpAbout, nullptr, mainPanel());
     EXPECT_EQ(ui::textColour(about, splash::SupportLink), 0x800080);
+}
+
+TEST_F(HelpTest, EscapeClosesTheAboutPanel) {
+    start();
+    // The key as the toolkit delivers it: to the close button, then to the panel itself.
+    const auto escape = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    const int about = panelHandle(panel_number::SplashPanel);
+    for (QWidget* w : {ui::controlWidget(about, splash::CloseButton), ui::panelWidget(about)}) {
+        GestionAide(0, cmd::HelpAbout, nullptr, mainPanel());
+        ASSERT_EQ(ui::topPopupPanel(), about);
+        escape(w);
+        EXPECT_EQ(ui::topPopupPanel(), 0);
+    }
+    // Another key leaves it open.
+    GestionAide(0, cmd::HelpAbout, nullptr, mainPanel());
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(ui::panelWidget(about), &other);
+    EXPECT_EQ(ui::topPopupPanel(), about);
+    ui::raiseControlEvent(about, splash::CloseButton, ui::Event::Commit);
 }
 
 } // namespace

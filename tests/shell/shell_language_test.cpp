@@ -5,6 +5,10 @@
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 
 #include "shell/graph_windows/file_commands.h"
 #include "shell/options/options_tab.h"
@@ -115,6 +119,43 @@ TEST_F(LanguageShellTest, AStartInAnotherLanguageShowsItsSwitchTexts) {
     EXPECT_EQ(buttonText(panelHandle(panel_number::StatusBarPanel), status_bar::ConnectSwitch), "Conectar");
     EXPECT_EQ(ui::panelTitle(windowPanel(0)), "Gráfico1");
     EXPECT_EQ(ui::stringValue(state().PanelTab[tab_page::Edit], kGraphChoiceText), "Gráfico");
+}
+
+// The toolkit's own texts as a dialog built now shows them: the Cancel button of a button box, and
+// the "Look in" and "Files of type" labels of a file chooser.
+struct ToolkitTexts {
+    std::string cancel, lookIn, fileType;
+};
+ToolkitTexts toolkitTexts() {
+    ToolkitTexts t;
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    t.cancel = box.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString();
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    if (auto* l = chooser.findChild<QLabel*>("lookInLabel")) t.lookIn = l->text().remove('&').toStdString();
+    if (auto* l = chooser.findChild<QLabel*>("fileTypeLabel"))
+        t.fileType = l->text().remove('&').toStdString();
+    return t;
+}
+
+TEST_F(LanguageShellTest, TheToolkitsOwnDialogsSpeakTheLanguageAtStartAndAfterAChoice) {
+    // The texts of the system's translations (qt6-translations-l10n), not of this program.
+    startIn(kGerman);
+    auto t = toolkitTexts();
+    EXPECT_EQ(t.cancel, "Abbrechen");
+    EXPECT_EQ(t.lookIn, "Suchen in:");
+    EXPECT_EQ(t.fileType, "Dateien des Typs:");
+    const struct {
+        int langue;
+        const char* cancel;
+    } choices[] = {{kSpanish, "Cancelar"}, {kFrench, "Annuler"}, {kItalian, "Annulla"}, {kEnglish, "Cancel"}};
+    for (const auto& c : choices) {
+        choose(c.langue);
+        EXPECT_EQ(toolkitTexts().cancel, c.cancel) << c.langue;
+    }
+    t = toolkitTexts();
+    EXPECT_EQ(t.lookIn, "Look in:");
+    EXPECT_EQ(t.fileType, "Files of type:");
 }
 
 } // namespace

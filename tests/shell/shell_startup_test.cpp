@@ -174,6 +174,23 @@ TEST_F(ShellTest, FirstStartAsksTheLanguageOnceAndTitlesTheMainWindowInIt) {
     EXPECT_EQ(state().tIcon->menuItemLabel(1), "Beenden");
 }
 
+TEST_F(ShellTest, AfterTheFirstStartTheOptionsTabShowsTheLanguageChosen) {
+    // The ring was set from the defaults (English) before the question was asked.
+    for (const int chosen : {kSpanish, kFrench, kEnglish}) {
+        SCOPED_TRACE(chosen);
+        TearDown();
+        SetUp();
+        fs::remove(iniPath()); // a first start each time
+        chosenLanguage = chosen;
+        prompts.no();
+        startWithScript();
+        ASSERT_EQ(languageState().langue, chosen);
+        const int tab = state().PanelTab[tab_page::Options];
+        EXPECT_EQ(ui::intValue(tab, options::kTabLanguage), chosen);
+        EXPECT_EQ(ui::intValue(tab, options::kTabFlag), chosen);
+    }
+}
+
 TEST_F(ShellTest, MissingResourceFileShowsTheFatalMessageAndCreatesNothing) {
     vk::test::ConfigTempDir empty;
     paths::setProgramFolder(empty.path());

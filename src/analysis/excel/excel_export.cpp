@@ -109,11 +109,12 @@ std::array<ExportSlot, files::kSlotCount> plottedSlots(int w) {
     const graph::GraphModel* graph = shell::display_ui::windowGraph(w);
     for (std::size_t t = 0; t < out.size(); ++t) {
         const auto& d = traces[t].descriptor;
+        auto& s = out[t];
+        // Every slot's descriptor: the X trace of an XY window scales X without a plot of its own.
+        s.descriptor = d;
         const graph::Plot* plot = graph && d.plotHandle ? graph->plot(d.plotHandle) : nullptr;
         if (!plot) continue;
-        auto& s = out[t];
         s.present = true;
-        s.descriptor = d;
         const std::size_t n = std::min(plot->pointCount(), files::kMaxDoubleSamples);
         s.x.resize(n);
         s.y.resize(n);
@@ -148,7 +149,7 @@ Workbook layOut(int w, ExportProgress& progress) {
         t.traces = plottedSlots(w);
         if (const auto* graph = shell::display_ui::windowGraph(w))
             t.yAxisName = graph->axis(graph::AxisId::Y).name;
-        t.xySlot = shell::display::xyXTraceSlot(shell::display_ui::windowTraces(w));
+        t.xySlot = record.xySource;
         layoutTraceWindow(t, words, book, progress);
     }
     return book;

@@ -264,8 +264,8 @@ int PuissanceMoy() {
         shell::PopupErreur(msg::InvalidGraphType);
         return 0;
     }
-    if (v.descriptor.secondsPerPoint != i.descriptor.secondsPerPoint && !goOnWithDifferentTimebases())
-        return 0;
+    // Traces of different time steps are not questioned: the averaging length comes from the
+    // current's step and the result takes the voltage's time axis.
     const std::vector<double> vv = centredValues(v);
     const std::vector<double> ii = centredValues(i);
     const auto k =

@@ -136,6 +136,18 @@ std::string modeReply(link::Session& s) {
 
 void refresh(int panel);
 
+// The item chosen in list 4 or tree 8 shows in field 7.
+void chooseItem(int panel, int control) {
+    const int kind = ui::intValue(panel, Kind);
+    const int source = ui::intValue(panel, Source);
+    const int index = ui::currentIndex(panel, control);
+    if (index < 0) return;
+    const std::string label = ui::itemLabel(panel, control, index);
+    if (control == Tree) instrument::drl9676::transferState().MemoTag = ui::itemTag(panel, Tree, index);
+    if (!(source == import_source::FrontPanel && kind == import_kind::Traces))
+        ui::setValue(panel, FileName, label);
+}
+
 // The front panel's channels into list 4.
 void listChannels(int panel) {
     link::Session* s = session();
@@ -193,6 +205,8 @@ void refresh(int panel) {
         ui::setValue(panel, FileName, filterOf(st.fileM));
         const int status = RetourneCatalogue6333(st.fileM, st.lectM);
         if (status < 0 && status != ds::kFileNotFound) showStatus(status);
+        // The list shows its first name as the current one: that name is the one chosen.
+        if (!tree && ui::currentIndex(panel, List) >= 0) chooseItem(panel, List);
     } else {
         if (ui::itemCount(panel, Kind) > 3) ui::deleteItems(panel, Kind, 3, -1);
         ui::setDimmed(panel, FileName, true);
@@ -202,18 +216,6 @@ void refresh(int panel) {
             listChannels(panel);
         }
     }
-}
-
-// The item chosen in list 4 or tree 8 shows in field 7.
-void chooseItem(int panel, int control) {
-    const int kind = ui::intValue(panel, Kind);
-    const int source = ui::intValue(panel, Source);
-    const int index = ui::currentIndex(panel, control);
-    if (index < 0) return;
-    const std::string label = ui::itemLabel(panel, control, index);
-    if (control == Tree) instrument::drl9676::transferState().MemoTag = ui::itemTag(panel, Tree, index);
-    if (!(source == import_source::FrontPanel && kind == import_kind::Traces))
-        ui::setValue(panel, FileName, label);
 }
 
 void openWith(const files::FileOpener& opener, const fs::path& path, std::string_view what,
@@ -456,8 +458,10 @@ int Importer6333(int panel, int control, ui::Event event, int, int) {
         st.memV = 1;
         return 0;
     }
+    // A click on the current item chooses it too: it changes no value.
     if ((control == List || control == Tree) &&
-        (event == ui::Event::ValueChanged || event == ui::Event::GotFocus)) {
+        (event == ui::Event::ValueChanged || event == ui::Event::GotFocus ||
+         event == ui::Event::LeftClickUp)) {
         chooseItem(panel, control);
         return 0;
     }

@@ -61,6 +61,11 @@ void useViewer(const std::function<void(const fs::path&)>& target, const files::
     }
 }
 
+void showChosenItem(int panel) {
+    const int index = ui::currentIndex(panel, im::List);
+    if (index >= 0) ui::setValue(panel, im::TraceName, ui::itemLabel(panel, im::List, index));
+}
+
 void refresh(int panel) {
     const int kind = ui::intValue(panel, im::Kind);
     if (kind != kTraces) {
@@ -82,11 +87,8 @@ void refresh(int panel) {
                                                                      : kt5833CatalogueItems(answer);
     for (const auto& item : items)
         ui::insertItem(panel, im::List, -1, item.label, item.value);
-}
-
-void showChosenItem(int panel) {
-    const int index = ui::currentIndex(panel, im::List);
-    if (index >= 0) ui::setValue(panel, im::TraceName, ui::itemLabel(panel, im::List, index));
+    // The list shows its first trace as the current one: that trace is the one chosen.
+    showChosenItem(panel);
 }
 
 void importTrace(InstrumentDriver& driver, link::Session& s, int source, const std::string& name) {
@@ -175,7 +177,9 @@ ImportTargets& importTargets() {
 }
 
 int Importer(int panel, int control, Event event, int, int) {
-    if (control == im::List && (event == Event::ValueChanged || event == Event::GotFocus)) {
+    // A click on the current item chooses it too: it changes no value.
+    if (control == im::List &&
+        (event == Event::ValueChanged || event == Event::GotFocus || event == Event::LeftClickUp)) {
         showChosenItem(panel);
         return 0;
     }

@@ -84,11 +84,17 @@ int GestionAide2(int panel, int control, Event event, int, int) {
     return 0;
 }
 
-int Presentation(int panel, int control, Event event, int, int) {
+int Presentation(int panel, int control, Event event, int data1, int) {
     // The close button answers its press as well as the keyboard's commit; the links a click.
     if (control == splash::CloseButton && (event == Event::LeftClick || event == Event::Commit)) {
         if (ui::topPopupPanel() == panel) ui::removePopup(panel);
         return 0;
+    }
+    // Escape closes the About panel as its close button does, wherever the focus is on it.
+    if (event == Event::KeyPress && data1 == ui::key::Escape) {
+        if (ui::topPopupPanel() != panel) return 0;
+        ui::removePopup(panel);
+        return 1;
     }
     if (event != Event::LeftClick) return 0;
     switch (control) {

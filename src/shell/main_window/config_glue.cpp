@@ -115,6 +115,8 @@ void sessionDefaults() {
 void applyLanguage(int langue) {
     languageState().langue = langue;
     runOptionsCommand(kFirstLanguageCommand + langue, mainPanel());
+    // The ring was set from the file before the choice: it shows the language chosen now.
+    options::showLanguageChoice(langue);
     ChangementLangue();
 }
 

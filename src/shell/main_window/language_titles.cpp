@@ -3,10 +3,13 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/panels.h"
+#include "platform/ui/toolkit_language.h"
 #include "shell/options/options_tab.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
+#include "shell/text/dialog_texts.h"
 #include "shell/text/graph_title.h"
+#include "shell/text/language_state.h"
 #include "shell/text/shell_texts.h"
 
 #include <span>
@@ -52,6 +55,9 @@ void CentrerLabel(int panel, int label, int icon) {
 void ChangementLangue() {
     namespace tx = texts;
     const auto& s = shellState();
+    // The toolkit's own buttons and file choosers speak the same language.
+    ui::setToolkitLanguage(
+        tx::languageCodes[static_cast<std::size_t>(languageIndex(languageState().langue))]);
     for (std::size_t k = 0; k < kTabPages; ++k)
         ui::setPanelTitle(s.PanelTab[k], std::string(tx::tabPages[k].shown()));
 

@@ -103,6 +103,8 @@ void CmdOptionsDateFormat(int item) {
 void CmdOptionsLanguage(int item) {
     ui::WaitCursor wait;
     languageState().langue = item - kItemFirstLanguage;
+    // However the language was chosen, the Options tab shows the one in use.
+    showLanguageChoice(languageState().langue);
     if (const auto& retitle = optionsHooks().changementLangue) retitle();
 }
 

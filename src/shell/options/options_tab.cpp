@@ -1,10 +1,13 @@
 #include "shell/options/options_tab.h"
 
 #include "platform/ui/controls.h"
+#include "platform/ui/panels.h"
 #include "shell/options/communication_dialog.h"
 #include "shell/options/control_command.h"
 #include "shell/options/gestion_options.h"
 #include "shell/options/options_state.h"
+#include "shell/state/shell_state.h"
+#include "shell/state/ui_ids.h"
 #include "shell/text/local_text.h"
 
 #include <array>
@@ -107,6 +110,14 @@ int GestionOptions2(int panel, int control, ui::Event event, int /*data1*/, int 
         break;
     }
     return 0;
+}
+
+void showLanguageChoice(int langue) {
+    if (langue < 0 || langue >= kLanguageCount) return;
+    const int panel = shellState().PanelTab[tab_page::Options];
+    if (!ui::isPanel(panel)) return;
+    ui::setValue(panel, kTabLanguage, langue);
+    ui::setValue(panel, kTabFlag, langue);
 }
 
 } // namespace vk::shell::options

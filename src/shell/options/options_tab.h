@@ -27,4 +27,7 @@ inline constexpr ui::Colour kTabHighlight = 0xFFCC00;
 
 int GestionOptions2(int panel, int control, ui::Event event, int data1, int data2);
 
+// The language ring and its flag on the Options tab show the language langue (0 to 4).
+void showLanguageChoice(int langue);
+
 } // namespace vk::shell::options

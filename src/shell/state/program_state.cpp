@@ -2,6 +2,7 @@
 
 #include "files/files_state.h"
 #include "instrument/instrument_globals.h"
+#include "platform/ui/toolkit_language.h"
 #include "shell/display/display_state.h"
 #include "shell/errors/popup_erreur.h"
 #include "shell/options/options_state.h"
@@ -18,6 +19,7 @@ void resetProgramState() {
     display::resetDisplayState();
     options::resetOptionsState();
     resetLanguageState();
+    ui::setToolkitLanguage("en");
     resetErrorPopupState();
     if (const auto& reset = shellHooks().resetControlState) reset();
     if (const auto& reset = shellHooks().resetAnalysisState) reset();
