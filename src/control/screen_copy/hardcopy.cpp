@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 namespace ds = instrument::driver_status;
 using instrument::drl9676::ask;
 
-constexpr int kKt6333TimeoutMs = 30000;
 constexpr std::size_t kKt6333BufferBytes = 160000;
 constexpr int kSerialSettleMs = 1000;
 constexpr int kOpcTimeoutMs = 15000;
