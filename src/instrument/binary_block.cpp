@@ -70,6 +70,8 @@ std::optional<std::size_t> startBlock(link::Session& session, std::size_t capaci
     session.setTimeout(kHeaderTimeoutMs);
     const auto header = readBlockLength(session);
     if (!header) {
+        // Whatever came in place of the header is not the next reply's start.
+        session.drainAndFlush();
         restoreNormalReading(session);
         failure = -1;
         return std::nullopt;
@@ -79,10 +81,9 @@ std::optional<std::size_t> startBlock(link::Session& session, std::size_t capaci
     session.setTimeout(dataTimeoutMs(length));
     session.setSerialEndIn(link::SerialEndIn::None);
     if (length > capacity || capacity - length < 2) {
-        // Read the refused block away (a malformed length may announce more than ever comes: the
-        // drain ends at the first read that brings nothing), then drop whatever is left over.
-        dropInput(session, length + 2);
-        session.flush(link::kFlushAllInput);
+        // Read the refused block away, whatever length it announced: the drain ends when the line
+        // goes quiet.
+        session.drainAndFlush();
         restoreNormalReading(session);
         failure = link::kErrorBlockTooLarge;
         return std::nullopt;
@@ -99,6 +100,7 @@ link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::u
     const auto length = startBlock(session, buffer.size(), failure);
     if (!length) return failure;
     const link::Status s = session.read(buffer.first(*length + 2), count);
+    if (s < 0) session.drainAndFlush(); // a block cut short: its rest may still be arriving
     restoreNormalReading(session);
     return s;
 }
@@ -132,7 +134,7 @@ link::Status readBlockStreamed(link::Session& session, std::size_t maxLength, co
             break;
         }
     }
-    if (status == link::kErrorIo && left > 0) dropInput(session, left);
+    if (status != link::kSuccess) session.drainAndFlush();
     restoreNormalReading(session);
     return status;
 }

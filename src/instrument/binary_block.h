@@ -15,8 +15,9 @@ namespace vk::instrument {
 // count receives the bytes of that data read. Success is 0 or the count-reached warning.
 // A missing or malformed header gives -1; a digit count of 0 means L = 0 (the two trailing bytes
 // are still read). A block whose L + 2 bytes would not fit the buffer is refused with
-// kErrorBlockTooLarge: nothing is written to the buffer, and its bytes are read and dropped so
-// that the next command finds the link clean.
+// kErrorBlockTooLarge: nothing is written to the buffer. After any failure (a missing header, a
+// refused or short block) the link is drained (`Session::drainAndFlush`) so that the next command
+// finds it clean.
 link::Status dvDRL9676_Read_Binary_Data(link::Session& session, std::span<std::uint8_t> buffer,
                                         std::size_t& count);
 
@@ -28,7 +29,7 @@ using BlockSink = std::function<bool(std::span<const std::uint8_t> piece)>;
 // length receives L. 0 only when the whole block arrived. A missing or malformed header gives -1;
 // L above maxLength gives kErrorBlockTooLarge (the block is read away, nothing handed on); a block
 // that ends early gives the read's failure status (the time-out when the read itself succeeded);
-// a sink that refuses a piece gives kErrorIo (the rest of the block is read away).
+// a sink that refuses a piece gives kErrorIo. After any failure the link is drained.
 link::Status readBlockStreamed(link::Session& session, std::size_t maxLength, const BlockSink& sink,
                                std::size_t& length, std::size_t chunk = 1048576);
 

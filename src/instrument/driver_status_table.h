@@ -1,7 +1,8 @@
 #pragma once
 // Every driver status code with its meaning and the numbered error message that `PopupErreur`
 // shows for it. Codes without a message of their own fall under the lost-connection message,
-// which also closes the session.
+// which also closes the session. The program's own refusals (parameters refused before anything
+// was sent, PC files that cannot be used, a block refused for its size) all have a message.
 #include "instrument/driver_status.h"
 
 #include <optional>
@@ -21,7 +22,8 @@ struct StatusInfo {
 
 std::span<const StatusInfo> statusTable();
 
-// The message of a driver status that has one of its own; nullopt for any other status.
+// The message of a status that has one of its own (the driver codes above with a message, and
+// the link's kErrorBlockTooLarge); nullopt for any other status.
 std::optional<int> ownMessage(link::Status status);
 
 } // namespace vk::instrument::driver_status

@@ -168,6 +168,18 @@ TEST(CatalogueReply, ListingsToNamesOrRefusals) {
         {"names with separators", R"(1,2,"../x.trc","a\b.trc","ok.trc")", ".trc", true, {"ok.trc"}, 2},
         {"reply ends inside the name", "1,2,abc.tr", ".tr", true, {}, 1},
         {"every dot for all files", R"(1,2,"a.bin,BIN,1","b.png,BIN,2")", ".", true, {"a.bin", "b.png"}, 0},
+        {"names with several dots, whole",
+         R"(1,2,"x.y.trc,BIN,1","v1.2.TRC,BIN,2","a.trc.bak,BIN,3")",
+         ".trc",
+         true,
+         {"x.y.trc", "v1.2.TRC"},
+         0},
+        {"several dots, all files once each",
+         R"(1,2,"x.y.trc,BIN,1","photo.jpeg,BIN,2")",
+         ".",
+         true,
+         {"x.y.trc", "photo.jpeg"},
+         0},
     };
     for (const auto& c : cases) {
         const auto out = currentFamilyNames(c.reply, c.extension);

@@ -6,13 +6,17 @@
 #include "control/exchange/import_dialog.h"
 #include "control/exchange/older_dialogs_link.h"
 #include "control/exchange/pavona_transfer.h"
+#include "control/screen_copy/hardcopy.h"
 #include "files/fixtures.h"
 #include "files/trace_model.h"
 #include "instrument/drl9676/transfer_state.h"
 #include "instrument/instrument_globals.h"
+#include "instrument/kt6333/dvkt6333.h"
 #include "instrument/model_band.h"
 #include "platform/link/fake_session.h"
 #include "platform/link/resource_manager.h"
+#include "platform/link/serial_ports.h"
+#include "platform/scoped_override.h"
 #include "shell/graph_windows/file_commands.h"
 #include "shell/numero_fichier/numero_fichier.h"
 #include "shell/open_fixture.h"
@@ -115,6 +119,49 @@ protected:
         g.SetUp.channelCount = 4;
         return true;
     }
+    // The same over a socat pty pair (RS-232): a current-family simulator at 115200 baud.
+    bool connectSerial(std::vector<std::string> options, std::int32_t modelNumber) {
+        if (!openPty({"--memory", memory_.string(), "--baud", "115200"}, options)) return false;
+        auto& g = instrumentGlobals();
+        g.session->setBaudRate(115200);
+        g.session->setTermChar(13);
+        g.SetUp = vk::instrument::InstrumentState{};
+        g.SetUp.FamilyCode = vk::instrument::kFamilyCurrent;
+        g.SetUp.modelNumber = modelNumber;
+        g.SetUp.channelCount = 4;
+        return true;
+    }
+    // A KT6333 simulator over a socat pty pair (RS-232 at 9600 baud, line feeds).
+    bool connectKt6333Serial(std::vector<std::string> options) {
+        if (!openPty({"--family", "kt6333", "--baud", "9600"}, options)) return false;
+        auto& g = instrumentGlobals();
+        g.SetUp = vk::instrument::InstrumentState{};
+        g.SetUp.FamilyCode = vk::instrument::kFamilyKT6333;
+        return true;
+    }
+    bool openPty(std::vector<std::string> base, const std::vector<std::string>& options) {
+        if (!vk::testing::SocatPair::available()) return false;
+        pair_ = std::make_unique<vk::testing::SocatPair>();
+        if (!pair_->ok()) return false;
+        port_ = std::make_unique<vk::link::ScopedSerialPortOverride>(kPtyPort, pair_->programEnd());
+        base.insert(base.begin(), {"--serial", pair_->peerEnd(), "--peer", pair_->programEnd()});
+        base.insert(base.end(), options.begin(), options.end());
+        sim_ = std::make_unique<vk::testing::InstrumentSim>(base);
+        if (!sim_->ready()) return false;
+        auto& g = instrumentGlobals();
+        g.IdRessource = vk::instrument::kInterfaceRs232;
+        if (vk::link::openResource("ASRL" + std::to_string(kPtyPort), g.session) < 0) return false;
+        g.ouverture = 1;
+        return true;
+    }
+    // The screen copy of the front panel, through the import dialog.
+    void importFrontPanelScreenCopy() {
+        exchangeState().lectM = 0;
+        exchangeState().fileM = 2;
+        vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+        ASSERT_GT(dialog(), 0);
+        ui::raiseControlEvent(dialog(), ip::Import, ui::Event::Commit);
+    }
     int dialog() const { return exchangeState().importPanel; }
     std::vector<std::string> listed(int control = ip::List) const {
         std::vector<std::string> out;
@@ -143,8 +190,11 @@ protected:
         std::string bytes;
         int userFlag;
     };
+    static constexpr int kPtyPort = 965;
     vk::testing::TempFolder folder_;
     const fs::path memory_ = folder_.path() / "memory";
+    std::unique_ptr<vk::testing::SocatPair> pair_;
+    std::unique_ptr<vk::link::ScopedSerialPortOverride> port_;
     std::unique_ptr<vk::testing::InstrumentSim> sim_;
     std::unique_ptr<vk::files::ScopedOpenerServices> openers_;
     std::vector<Opened> opened_;
@@ -492,4 +542,93 @@ TEST_F(ExchangeSimTest, ALostLinkClosesTheDialogOnTheNextCommit) {
     EXPECT_EQ(dialog(), 0);
     EXPECT_FALSE(instrumentGlobals().session);
     EXPECT_EQ(errorNumbers(), std::vector<int>{20});
+}
+
+// Listed names with several dots stay whole, and a name refused before anything is sent keeps the
+// session: over TCP and over a pty, the import that follows succeeds.
+TEST_F(ExchangeSimTest, NamesWithSeveralDotsAndRefusedNamesKeepTheLinkUsable) {
+    ASSERT_TRUE(started_);
+    std::vector<std::uint32_t> words(2500);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint32_t>(i * 977);
+    const auto trace = vk::files::test::scpiFile({}, words);
+    writeFile(memory_ / "x.y.trc", std::string(trace.begin(), trace.end()));
+    writeFile(memory_ / "WAVE.TRC", std::string(trace.begin(), trace.end()));
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "pty" : "tcp");
+        errors_.clear();
+        if (serial) {
+            if (!vk::testing::SocatPair::available()) GTEST_SKIP() << "socat is not installed";
+            ASSERT_TRUE(connectSerial({}, vk::instrument::model::k4636)) << (sim_ ? sim_->errors() : "");
+        } else {
+            ASSERT_TRUE(connect({}, vk::instrument::model::k4636)) << (sim_ ? sim_->errors() : "");
+        }
+        // All files: each name once, whole.
+        exchangeState().lectM = 1;
+        exchangeState().fileM = 4;
+        vk::shell::GestionFichier(0, vk::shell::cmd::FileImport, nullptr, 0);
+        ASSERT_GT(dialog(), 0);
+        EXPECT_EQ(listed(), (std::vector<std::string>{"WAVE.TRC", "x.y.trc"}));
+        // A name the instrument could not take is refused before anything is sent: the
+        // "Impossible to do this command" message, and the session stays.
+        ui::setValue(dialog(), ip::Kind, 0);
+        ui::raiseControlEvent(dialog(), ip::Kind, ui::Event::Commit);
+        ui::setValue(dialog(), ip::FileName, std::string("bad\"name.trc"));
+        ui::raiseControlEvent(dialog(), ip::Import, ui::Event::Commit);
+        EXPECT_EQ(errorNumbers(), std::vector<int>{27});
+        ASSERT_TRUE(instrumentGlobals().session);
+        ui::raiseControlEvent(dialog(), ip::Close, ui::Event::Commit);
+        // The name with several dots imports as a trace, and so does the next one.
+        const auto tracesShown = [] {
+            int n = 0;
+            for (int w = 0; w < 12; ++w)
+                for (int slot = 0; slot < 5; ++slot)
+                    n += vk::files::filesState().waveInfo.at(w, slot).inUse() ? 1 : 0;
+            return n;
+        };
+        const int before = tracesShown();
+        importFromMemory(0, "x.y.trc");
+        importFromMemory(0, "WAVE.TRC");
+        EXPECT_EQ(tracesShown(), before + 2);
+        EXPECT_EQ(errorNumbers(), std::vector<int>{27});
+        sim_.reset();
+        instrumentGlobals().session.reset();
+        port_.reset();
+        pair_.reset();
+    }
+}
+
+// A KT6333 screen copy that comes after a preamble is the bitmap sent, byte for byte, and the
+// link is clean for the next exchange.
+TEST_F(ExchangeSimTest, Kt6333ScreenCopyAfterAPreambleIsTheBitmapSent) {
+    ASSERT_TRUE(started_);
+    if (!vk::testing::SocatPair::available()) GTEST_SKIP() << "socat is not installed";
+    const fs::path sent = folder_.path() / "sent.bmp";
+    ASSERT_TRUE(connectKt6333Serial({"--preamble", "100", "--bitmap-out", sent.string()}))
+        << (sim_ ? sim_->errors() : "");
+    importFrontPanelScreenCopy();
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].opener, "VisuImage");
+    const std::string bitmap = readWholeFile(sent);
+    ASSERT_EQ(bitmap.size(), vk::control::kKt6333BitmapBytes);
+    EXPECT_TRUE(opened_[0].bytes == bitmap);
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(vk::instrument::dvKT6333_instrStatus(*instrumentGlobals().session), vk::link::kSuccess);
+}
+
+// A KT6333 screen copy cut short writes nothing and says so; the session stays and the next
+// exchange reads its own reply.
+TEST_F(ExchangeSimTest, Kt6333ScreenCopyCutShortWritesNothing) {
+    ASSERT_TRUE(started_);
+    if (!vk::testing::SocatPair::available()) GTEST_SKIP() << "socat is not installed";
+    vk::ScopedOverride<int> shortWait(vk::control::kt6333HardcopyTiming().timeoutMs, 1500);
+    ASSERT_TRUE(connectKt6333Serial({"--preamble", "100", "--bitmap-cut", "60000"}))
+        << (sim_ ? sim_->errors() : "");
+    importFrontPanelScreenCopy();
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(errorNumbers(), std::vector<int>{25});
+    for (const auto& e : fs::directory_iterator(vk::paths::workFolder()))
+        EXPECT_EQ(e.path().filename().string().find("____b"), std::string::npos) << e.path();
+    ASSERT_TRUE(instrumentGlobals().session);
+    EXPECT_EQ(vk::instrument::dvKT6333_instrStatus(*instrumentGlobals().session), vk::link::kSuccess);
 }

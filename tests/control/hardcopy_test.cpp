@@ -1,6 +1,6 @@
-// Screen copies from the front panel, byte-exact on the fake session: the KT6333 bitmap received
-// in three serial reads from its "BM" on, a short one refused with no file, and a Quillaven
-// handheld that names its own file, fetched and renamed to the transfer name.
+// Screen copies from the front panel, byte-exact on the fake session: a KT6333 bitmap whose header
+// gives no usable size taken at the fixed size from its "BM" on, a short one refused with no file,
+// and a Quillaven handheld that names its own file, fetched and renamed to the transfer name.
 #include "control/screen_copy/hardcopy.h"
 #include "instrument/driver_status.h"
 #include "instrument/drl9676/transfer_state.h"
@@ -36,7 +36,7 @@ std::string bitmapBytes(std::size_t n) {
 
 } // namespace
 
-TEST_F(HardcopyTest, Kt6333BitmapFromItsBmInThreeSerialReads) {
+TEST_F(HardcopyTest, Kt6333BitmapWithoutAUsableHeaderIsTheFixedSizeFromItsBm) {
     auto device = connectFake(vk::link::InterfaceType::Serial);
     device->answer("*ESR?\n", "0\n");
     const std::string image = bitmapBytes(kKt6333BitmapBytes - 3);

@@ -233,8 +233,9 @@ TEST(DriverStatusTable, OwnMessagesAndTheRest) {
     EXPECT_EQ(ds::ownMessage(ds::kFileNotFound), 18);
     EXPECT_EQ(ds::ownMessage(ds::kMemoryFull), 30);
     EXPECT_EQ(ds::ownMessage(ds::kCommandRefused), 27);
-    EXPECT_EQ(ds::ownMessage(ds::kWrongFileKind), std::nullopt);
-    EXPECT_EQ(ds::ownMessage(ds::kBadSecondArgument), std::nullopt);
+    EXPECT_EQ(ds::ownMessage(ds::kWrongFileKind), 7);
+    EXPECT_EQ(ds::ownMessage(ds::kBadSecondArgument), 27);
+    EXPECT_EQ(ds::ownMessage(ds::kTraceNotListed), std::nullopt);
     EXPECT_EQ(ds::ownMessage(-1), std::nullopt);
     for (const auto& s : ds::statusTable()) {
         EXPECT_LT(s.code, 0);

@@ -104,6 +104,19 @@ TEST_P(SimBlockTest, ExactBlocksAndAnOversizeBlockRefusedAndDrained) {
     EXPECT_FALSE(sim.session().attributes().suppressEnd);
 }
 
+TEST_P(SimBlockTest, ARefusedBlockThatAnnouncesFarMoreThanComesIsDrainedNotAwaited) {
+    // Over RS-232 the data time-out grows with the announced length (500 s for 5,000,000 bytes):
+    // the refused block's rest is read away until the line goes quiet instead.
+    instrumentGlobals().IdRessource = GetParam() == Transport::Serial ? kInterfaceRs232 : kInterfaceEthernet;
+    SimLink sim(GetParam(), {"--settings", settings_.string(), "--block-fault", "announce:5000000:1000"});
+    ASSERT_TRUE(sim.ok()) << sim.errors();
+    std::string block;
+    EXPECT_EQ(readSettings(sim.session(), block), vk::link::kErrorBlockTooLarge);
+    EXPECT_EQ(readSettings(sim.session(), block), vk::link::kSuccessMaxCount);
+    EXPECT_TRUE(block == record_ + "\n\r");
+    EXPECT_EQ(sim.session().attributes().timeoutMs, 2000);
+}
+
 TEST_P(SimBlockTest, TruncatedAndSilentBlocksGiveTheTimeOut) {
     // Both faults at once, each on its own simulator, so the wait is paid once.
     vk::link::Status status[2] = {0, 0};

@@ -68,6 +68,31 @@ TEST(FakeSession, FailingWritesAndReadsReturnTheirStatus) {
     EXPECT_EQ(session->read(text, 50), kErrorIo);
 }
 
+TEST(FakeSession, DrainTakesWhatIsStillQueuedThenFlushes) {
+    auto device = std::make_shared<FakeDevice>(InterfaceType::Tcpip);
+    auto session = makeFakeSession(device);
+    device->queue("0123456789").queue("abcdef").queue("XYZ");
+    std::string part;
+    ASSERT_EQ(session->read(part, 4), kSuccessMaxCount);
+    EXPECT_EQ(part, "0123");
+    // The six bytes left of the first message and the two later messages: the fake line is quiet
+    // at once after them, so the drain costs no time.
+    EXPECT_EQ(session->drainAndFlush(), 15u);
+    const auto events = device->events();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2], "flush input");
+    EXPECT_EQ(events.back(), "drain 15");
+    EXPECT_EQ(session->read(part, 10), kErrorTimeout);
+    EXPECT_EQ(session->attributes().timeoutMs, 2000); // no attribute touched
+
+    // The byte cap ends a drain that would go on; the flush still drops the rest.
+    device->queue("11111111").queue("22222222").queue("33333333");
+    DrainLimits limits;
+    limits.maxBytes = 10;
+    EXPECT_EQ(session->drainAndFlush(limits), 10u);
+    EXPECT_EQ(session->read(part, 10), kErrorTimeout);
+}
+
 TEST(FakeResourceManager, OpensRegisteredDevicesAndRecordsAttempts) {
     FakeResourceManager rm;
     auto device = std::make_shared<FakeDevice>();

@@ -62,11 +62,17 @@ TEST(ErrorMapping, NumbersAndDriverStatuses) {
         {status(0xBFFC090E), 28, false},
         {status(0xBFFC090F), 29, false},
         {status(0xBFFC0911), 30, false},
-        // No row of their own: every other negative status is a lost connection.
-        {status(0xBFFC0910), 20, true},
-        {status(0xBFFC0002), 20, true},
-        {status(0xBFFC0003), 20, true},
-        {status(0xBFFC0004), 20, true},
+        // The program's own refusals keep the session: parameters refused before anything was
+        // sent, a PC file of the wrong kind, a colour without HPGL, a block refused for its size.
+        {status(0xBFFC0910), 7, false},
+        {status(0xBFFC0002), 27, false},
+        {status(0xBFFC0003), 27, false},
+        {status(0xBFFC0004), 27, false},
+        {status(0xBFFC0906), 27, false},
+        {status(0xBFFE0102), 27, false},
+        // Every other negative status is a lost connection.
+        {status(0xBFFC0901), 20, true},
+        {status(0xBFFE0015), 20, true},
         {status(0xBFFF0015), 20, true},
         {status(0x80000000), 20, true},
     };
@@ -119,7 +125,7 @@ TEST_F(PopupErreurTest, OneArgumentFormUsesTheInstalledHooks) {
     Recorder rec;
     errorPopupState().hooks = rec.hooks();
     PopupErreur(4);
-    PopupErreur(status(0xBFFC0002));
+    PopupErreur(status(0xBFFC0901));
     EXPECT_EQ(rec.events,
               (std::vector<std::string>{"cursor", "Error n° -104|No graph selected\n", "close", "cursor",
                                         "Error n° -120|" + std::string(erreur[20].in(kEnglish)) + "\n"}));

@@ -7,7 +7,8 @@ Serial:  instrument_sim.py --serial PTY --peer PTY [--baud 38400] ...
          reads the program end's settings (speed, flow control) and hears bytes only while the
          program's speed equals its own, as a real instrument would.
 TCP:     instrument_sim.py --tcp  (listens on 127.0.0.1, prints "READY <port>")
-Older families: --family kt5833, kt6333 or kt7833 (tests/sim/older_families.py).
+Older families: --family kt5833, kt6333 or kt7833 (tests/sim/older_families.py, which also lists
+their faults: --garbage-reply, --length-digits, --memory-file, --preamble, --bitmap-cut).
 
 It prints "READY <port>" (0 for serial) once listening, and appends one line per command heard
 to --log: "<baud> <command>" (control characters written as \\r, \\n, \\xNN; baud 0 over TCP).
@@ -29,7 +30,8 @@ Faults:
   --error N           "SYST:SET?" and "SYST:SET" fail: an empty line comes in place of the record
                       and "SYST:ERR?" reports N
   --block-fault F     the first block reply only: "oversize:L" sends L filler bytes instead,
-                      "truncate" stops halfway through the data, "silence:N" stops after N bytes
+                      "truncate" stops halfway through the data, "silence:N" stops after N bytes,
+                      "announce:L:N" announces L bytes and sends N
 
 Live view (--live): "TRAC? INT<n>" sends moving synthetic screen codes, "TRAC:BITMAP?" a map,
 "ZC:CAL:HTTP?" / "ZC:HTTP?" a combined body, ":VOLT<n>:RANG:OFFS?" an offset of 0.1 V x n.
@@ -154,6 +156,10 @@ class Instrument:
             return whole[:2 + len(length) + len(data) // 2]
         if fault and fault.startswith("silence:"):
             return whole[:int(fault.split(":")[1])]
+        if fault and fault.startswith("announce:"):
+            announced, sent = (int(v) for v in fault.split(":")[1:3])
+            length = b"%d" % announced
+            return b"#" + (b"%d" % len(length)) + length + b"\xAA" * sent
         return whole
 
     def note(self, baud, text):
@@ -527,6 +533,12 @@ def main():
     p.add_argument("--folders", action="store_true")
     p.add_argument("--channels-on", default="1,2")
     p.add_argument("--fail-file")
+    p.add_argument("--garbage-reply")
+    p.add_argument("--length-digits", type=int)
+    p.add_argument("--memory-file", action="append", default=[])
+    p.add_argument("--preamble", type=int, default=0)
+    p.add_argument("--bitmap-cut", type=int)
+    p.add_argument("--bitmap-out")
     args = p.parse_args()
     instrument = older_families.make(args) if args.family.startswith("kt") else Instrument(args)
     instrument.live_on = [bool(args.live_mask >> c & 1) for c in range(4)]

@@ -3,7 +3,16 @@
 KT5833: SCPI ending in a line feed; learn string (*LRN?, :SYST:SET), trace catalogue and ADIF
         trace replies, acquisition state.
 KT6333: SCPI ending in a line feed; memories "M:" and "K:" with 8.3 names, blocks ("#", d, L,
-        data, CR LF) for traces, setups and memory files.
+        data, CR LF) for traces, setups and memory files; the screen copy ("HCOP:SDUMP"): a
+        640 x 480 16-colour bitmap of 153718 bytes.
+Faults of the line families (KT5833, KT6333):
+  --garbage-reply CMD  CMD is answered with 3000 bytes that are no reply, in two parts 50 ms apart
+  --length-digits N    (KT5833) trace blocks announce N length digits ('0' + N as the digit), the
+                       reply sent in two parts 50 ms apart
+  --memory-file M:NAME=SIZE  (KT6333) memory M: holds NAME, SIZE bytes (repeatable)
+  --preamble N         (KT6333) N bytes come before the screen copy's "BM"
+  --bitmap-cut N       (KT6333) the screen copy stops after N bytes of the bitmap
+  --bitmap-out FILE    (KT6333) the bitmap sent is written to FILE
 KT7833: register frames (STX address count words checksum ETX), answered with ACK, a frame and
         0x05. --fault wrong-length (every reply a byte short), bad-checksum (the first reply to
         each request has a wrong checksum), silence (no reply at all).
@@ -13,6 +22,8 @@ Trace samples are a fixed pattern: sample i of a trace is 1 + (7 i + k) mod 250,
 number (the tests compute the same).
 """
 import re
+import struct
+import time
 
 STX, ETX, ACK, END = 0x02, 0x03, 0x06, 0x05
 
@@ -33,6 +44,29 @@ def escape(data):
 
 def pattern(n, k):
     return bytes(1 + (7 * i + k) % 250 for i in range(n))
+
+
+def screen_bitmap():
+    """A 640 x 480 4-bit bitmap with a 16-colour palette: 153718 bytes."""
+    width, height = 640, 480
+    palette = b"".join(bytes([(17 * i) % 256, (53 * i) % 256, (97 * i) % 256, 0]) for i in range(16))
+    pixels = bytes(((x // 40 + y // 30) % 16) << 4 | ((x // 40 + y // 30 + 1) % 16)
+                   for y in range(height) for x in range(0, width, 2))
+    offset = 14 + 40 + len(palette)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(pixels), 2835, 2835, 16, 0)
+    return header + info + palette + pixels
+
+
+class Parts(list):
+    """A reply sent in pieces, 50 ms apart (the line goes quiet for less than a drain waits)."""
+
+
+def in_two(data):
+    return Parts([data[:len(data) // 2], data[len(data) // 2:]])
+
+
+GARBAGE = bytes(33 + (i * 11) % 90 for i in range(3000))
 
 
 def block(data):
@@ -69,8 +103,16 @@ class LineInstrument(Base):
             if line is None:
                 return
             self.note(baud, escape(line))
-            reply = self.answer(line)
-            if reply is not None:
+            if self.args.garbage_reply is not None and line.decode("latin-1") == self.args.garbage_reply:
+                reply = in_two(GARBAGE)
+            else:
+                reply = self.answer(line)
+            if isinstance(reply, Parts):
+                for i, part in enumerate(reply):
+                    if i:
+                        time.sleep(0.05)
+                    send(part)
+            elif reply is not None:
                 send(reply)
 
     def take_command(self):
@@ -114,9 +156,12 @@ class KT5833(LineInstrument):
         n = self.args.points
         k = self.TRACES.index(name) if name in self.TRACES else 7
         digits = 4 if n < 10000 else 5  # the family's blocks: "#4" and 4 digits, or "#5" and 5
-        return (("(ADIF=%s ( STD(VERSION 1992.0) DIM=X( TYPE IMPL SCALE 2.0E-7 SIZE %d) DIM=Y( TYPE EXPL "
-                 "SCALE 3.9E-3 OFFSET 150 SIZE 255) DATA( CURVE( VAL#%d%0*d") % (name, n, digits, digits, n)).encode() + \
-            pattern(n, k) + b"\n)))\n"
+        if self.args.length_digits is not None:
+            digits = self.args.length_digits
+        reply = (("(ADIF=%s ( STD(VERSION 1992.0) DIM=X( TYPE IMPL SCALE 2.0E-7 SIZE %d) DIM=Y( TYPE EXPL "
+                  "SCALE 3.9E-3 OFFSET 150 SIZE 255) DATA( CURVE( VAL#%s%0*d") %
+                 (name, n, chr(ord("0") + digits), digits, n)).encode() + pattern(n, k) + b"\n)))\n"
+        return in_two(reply) if self.args.length_digits is not None else reply
 
     def answer(self, line):
         text = line.decode("latin-1")
@@ -163,6 +208,10 @@ class KT6333(LineInstrument):
         self.memories = {"M:": {}, "K:": {}}
         self.setup = block(b"KT6333_SET" + bytes(range(200)))
         self.channels_on = {1: 1, 2: 1, 3: 0, 4: 0}
+        for item in args.memory_file:
+            where, _, rest = item.partition(":")
+            name, _, size = rest.partition("=")
+            self.memories[where + ":"][name] = bytes(i % 251 for i in range(int(size)))
 
     def trace_record(self, k):
         return b"KT6333_TRC" + bytes(1044) + pattern(self.args.points, k)
@@ -187,6 +236,8 @@ class KT6333(LineInstrument):
             return block(self.trace_record(int(m.group(1)))) + b"\r\n"
         if text == "SYST:SET?":
             return self.setup + b"\r\n"
+        if text == "HCOP:SDUMP":
+            return self.screen_copy()
         if line.startswith(b"SYST:SET #"):
             self.setup = line[len(b"SYST:SET "):]
             return None
@@ -215,6 +266,17 @@ class KT6333(LineInstrument):
             self.memories[m.group(2).decode()][m.group(1).decode()] = line[m.end():]
             return None
         return None
+
+
+    def screen_copy(self):
+        bitmap = screen_bitmap()
+        if self.args.bitmap_out:
+            with open(self.args.bitmap_out, "wb") as f:
+                f.write(bitmap)
+        preamble = (b"HCOPY " * (self.args.preamble // 6 + 1))[:self.args.preamble]
+        if self.args.bitmap_cut is not None:
+            bitmap = bitmap[:self.args.bitmap_cut]
+        return preamble + bitmap
 
 
 class KT7833(Base):

@@ -27,7 +27,10 @@ struct CatalogueNames {
 
 // Current family: every text that holds the extension (which starts with '.'; "." alone marks
 // every name) is a name running from after the nearest ',' before its '.' (or the reply's start,
-// or an opening quote) to the third character after that '.'. The instrument's own
+// or an opening quote) to the end of its entry (the next ',' or '"', a line end or the reply's
+// end). A name may hold several dots: its extension is what follows the last one, and it is
+// listed, whole, when that extension is the kind's (any, for "."). A name that the reply's end
+// cuts before three characters follow its last dot is refused. The instrument's own
 // "def_4up.INI" is never listed.
 CatalogueNames currentFamilyNames(std::string_view reply, std::string_view extension,
                                   std::size_t maxName = kListedNameMax);

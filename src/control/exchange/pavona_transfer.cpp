@@ -75,11 +75,8 @@ bool fetchFile(link::Session& session, const std::string& name, const fs::path& 
     const link::Status status = instrument::readBlockStreamed(
         session, kMultiFileMaxBytes, [&](std::span<const std::uint8_t> piece) { return part.append(piece); },
         length);
-    if (status != link::kSuccess) {
-        // Whatever is left of the reply is dropped, so that the next file starts clean.
-        instrument::dropInput(session, instrument::drl9676::kCatalogueReadSize);
-        return false;
-    }
+    // A failed block read has drained the link already, so that the next file starts clean.
+    if (status != link::kSuccess) return false;
     return part.commit(target);
 }
 

@@ -6,10 +6,8 @@
 #include "control/panel/control_rules.h"
 #include "control/panel/trace_colours.h"
 #include "instrument/driver/instrument_driver.h"
-#include "instrument/driver_status.h"
 #include "instrument/instrument_globals.h"
 #include "platform/clock/clock.h"
-#include "platform/message_numbers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "shell/errors/popup_erreur.h"
@@ -305,13 +303,10 @@ void handle(int panel, int control, link::Session& session, Outcome& out) {
 }
 
 // A change the instrument refused or a link that failed after the check: the user is told, and
-// the panel shows again what the instrument holds.
-// A value the driver refuses before sending anything is no lost link: the session stays.
+// the panel shows again what the instrument holds. (A value the driver refuses before sending
+// anything is no lost link: `PopupErreur` keeps the session for it.)
 void reportFailure(link::Status failure) {
-    namespace ds = driver_status;
-    const bool refusedArgument = failure == ds::kBadSecondArgument || failure == ds::kBadThirdArgument ||
-                                 failure == ds::kBadFourthArgument;
-    shell::PopupErreur(refusedArgument ? msg::CommandImpossible : failure);
+    shell::PopupErreur(failure);
     if (instrumentGlobals().session && controlPanel()) LectureConfig();
 }
 

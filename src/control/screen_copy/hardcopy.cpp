@@ -26,9 +26,7 @@ namespace fs = std::filesystem;
 namespace ds = instrument::driver_status;
 using instrument::drl9676::ask;
 
-constexpr int kKt6333TimeoutMs = 30000;
 constexpr std::size_t kKt6333BufferBytes = 160000;
-constexpr std::array<std::size_t, 3> kSerialReads{60000, 60000, 33718};
 constexpr int kSerialSettleMs = 1000;
 constexpr int kOpcTimeoutMs = 15000;
 constexpr int kWriteWaitMs = 7000;
@@ -55,26 +53,103 @@ std::string withExtension(const std::string& name, std::string_view extension) {
 
 } // namespace
 
+Kt6333HardcopyTiming& kt6333HardcopyTiming() {
+    static Kt6333HardcopyTiming timing;
+    return timing;
+}
+
+namespace {
+
+// The smallest bitmap taken from its header: a file header and an information header.
+constexpr std::size_t kSmallestBitmap = 54;
+constexpr std::size_t kSizeFieldEnd = 6; // "BM" and the 32-bit size
+
+// Where the image ends in what has arrived: the end of the first "BM" whose header gives a
+// plausible size, once its size field is in. More tells how many bytes may still be read without
+// passing the end of an image that has not been found yet.
+struct ImageEnd {
+    std::optional<std::size_t> end;
+    std::size_t start = 0;
+    std::size_t more = 0;
+};
+
+ImageEnd findImageEnd(std::span<const std::uint8_t> received) {
+    const std::string_view text(reinterpret_cast<const char*>(received.data()), received.size());
+    for (std::size_t at = text.find("BM"); at != std::string_view::npos; at = text.find("BM", at + 1)) {
+        if (received.size() - at < kSizeFieldEnd)
+            return {std::nullopt, 0, at + kSizeFieldEnd - received.size()};
+        const std::uint32_t size = static_cast<std::uint32_t>(received[at + 2]) |
+                                   static_cast<std::uint32_t>(received[at + 3]) << 8 |
+                                   static_cast<std::uint32_t>(received[at + 4]) << 16 |
+                                   static_cast<std::uint32_t>(received[at + 5]) << 24;
+        if (size >= kSmallestBitmap && size <= kKt6333BitmapBytes) return {at + size, at, 0};
+    }
+    // An image not found yet starts at the last byte at the earliest and is no smaller than a bare
+    // header.
+    return {std::nullopt, 0, kSmallestBitmap - 1};
+}
+
+// Where the image lies in the buffer.
+struct ImageSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// Reads the image into buffer; total counts the bytes received. The last read's status, or a
+// failure.
+link::Status readImage(link::Session& session, std::vector<std::uint8_t>& buffer, std::size_t& total,
+                       ImageSpan& image) {
+    link::Status status = link::kSuccess;
+    for (;;) {
+        const auto where = findImageEnd(std::span(buffer.data(), total));
+        std::size_t goal = 0;
+        if (where.end) {
+            goal = *where.end;
+        } else if (total >= kKt6333BitmapBytes) {
+            // No usable header: the fixed image size has arrived; the image runs from the first
+            // "BM" (from the start without one) to the end of what arrived.
+            const std::string_view text(reinterpret_cast<const char*>(buffer.data()), total);
+            const std::size_t first = text.find("BM");
+            image = {first == std::string_view::npos ? 0 : first, total};
+            return status;
+        } else if (where.more < kSmallestBitmap - 1) {
+            goal = total + where.more; // the size field of a "BM" just found
+        } else {
+            goal = std::min(total + where.more, kKt6333BitmapBytes);
+        }
+        if (goal > buffer.size()) return ds::kReplyNotUnderstood;
+        if (goal <= total) {
+            image = {where.start, goal};
+            return status;
+        }
+        std::size_t got = 0;
+        status = session.read(std::span(buffer.data() + total, goal - total), got);
+        total += got;
+        if (status < 0) return status;
+        if (got == 0) return link::kErrorTimeout;
+    }
+}
+
+} // namespace
+
 link::Status DeclencheHardcopy6333(link::Session& session, const std::string& name, bool rs232) {
     const auto target = instrument::drl9676::transferFolderFile(name);
     if (!target) return ds::kBadSecondArgument;
     std::vector<std::uint8_t> buffer(kKt6333BufferBytes, 0);
     std::size_t total = 0;
+    ImageSpan image;
     link::Status status = link::kSuccess;
     {
-        session.setTimeout(kKt6333TimeoutMs);
+        session.setTimeout(kt6333HardcopyTiming().timeoutMs);
         instrument::dvKT6333_setHardcopy(session, 6, rs232 ? 1 : 3, name, 1, 0, 1, 1);
         FrontPanelLock lock(session);
         if (rs232) session.setSerialEndIn(link::SerialEndIn::None);
         instrument::dvKT6333_runHardcopy(session, 1);
-        const std::vector<std::size_t> reads =
-            rs232 ? std::vector<std::size_t>(kSerialReads.begin(), kSerialReads.end())
-                  : std::vector<std::size_t>{kKt6333BitmapBytes};
-        for (const std::size_t want : reads) {
-            std::size_t got = 0;
-            status = session.read(std::span(buffer.data() + total, want), got);
-            total += got;
-            if (status < 0 || got < want) break;
+        status = readImage(session, buffer, total, image);
+        // An image that did not complete: what is still arriving is not the next reply.
+        if (status < 0 && total > 0) {
+            session.drainAndFlush();
+            status = ds::kReplyNotUnderstood;
         }
         session.setTimeout(instrument::drl9676::kNormalTimeout);
         if (rs232) {
@@ -84,11 +159,9 @@ link::Status DeclencheHardcopy6333(link::Session& session, const std::string& na
         }
     }
     if (status < 0) return status;
-    if (total < kKt6333BitmapBytes) return link::kErrorTimeout;
-    const std::string_view received(reinterpret_cast<const char*>(buffer.data()), total);
-    std::size_t start = received.find("BM");
-    if (start == std::string_view::npos) start = 0;
-    if (!paths::writeFileAtomically(*target, received.substr(start))) return ds::kFileWriteError;
+    const std::string_view bitmap(reinterpret_cast<const char*>(buffer.data()) + image.start,
+                                  image.end - image.start);
+    if (!paths::writeFileAtomically(*target, bitmap)) return ds::kFileWriteError;
     return status;
 }
 

@@ -7,12 +7,21 @@
 
 namespace vk::control {
 
-// KT6333 family: the bitmap itself comes over the link (three reads of 60000, 60000 and 33718
-// bytes on RS-232, one read of 153718 otherwise) and is written from its "BM" on to the work
-// folder's file of that name. A failed read or a short total writes nothing and gives the read's
-// failure (the time-out when the read itself succeeded).
+// KT6333 family: the bitmap itself comes over the link, after whatever the instrument sends before
+// its "BM". Once a "BM" is found whose header gives a size (32-bit little-endian after "BM") of
+// at most 153718 bytes, exactly that many bytes from the "BM" are read and written to the work
+// folder's file of that name. Without such a "BM", 153718 bytes are read and written from the
+// first "BM" on (from the start when there is none). Nothing is written when the image does not
+// complete: no byte at all gives the read's failure (the link is gone), an image cut short gives
+// kReplyNotUnderstood after the link was drained.
 inline constexpr std::size_t kKt6333BitmapBytes = 153718;
 link::Status DeclencheHardcopy6333(link::Session& session, const std::string& name, bool rs232);
+
+// The time-out of the KT6333 image reads (30 s; tests shorten it).
+struct Kt6333HardcopyTiming {
+    int timeoutMs = 30000;
+};
+Kt6333HardcopyTiming& kt6333HardcopyTiming();
 
 // Current family: the instrument stores its screen as a file (a .png in "/screenshots" on a
 // Pavona IV, on its card when it has one; a .BMP on the others; a Quillaven handheld names the

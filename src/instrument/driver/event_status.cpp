@@ -16,7 +16,10 @@ link::Status eventStatusCheck(link::Session& session) {
     const link::Status s = query(session, "*ESR?\n", kStatusReplyMax, reply);
     if (s < 0) return s;
     const auto value = text::TextScanner(reply).readIntByte();
-    if (!value) return driver_status::kReplyNotUnderstood;
+    if (!value) {
+        session.drainAndFlush(); // not the status reply: what else is arriving goes with it
+        return driver_status::kReplyNotUnderstood;
+    }
     if ((*value & kErrorBits) != 0) return driver_status::kCommandRefused;
     return s;
 }

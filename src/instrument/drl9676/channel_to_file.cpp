@@ -52,7 +52,10 @@ link::Status dvDRL9676_channelToFile(link::Session& session, const std::filesyst
             // The handheld names the trace it stored (the reply without its line end).
             if (r.text.size() > 2) {
                 name = r.text.substr(0, r.text.size() - 2);
-                if (!text::isQuotableText(name)) return ds::kReplyNotUnderstood;
+                if (!text::isQuotableText(name)) {
+                    session.drainAndFlush();
+                    return ds::kReplyNotUnderstood;
+                }
             }
         } else if (setUp.pavonaIV) {
             const link::Status s = session.write("MMEM:STOR:TRAC \"" + name + "\"\r");

@@ -20,12 +20,12 @@ int DarvolinFileTransfer(link::Session& session, const std::filesystem::path& fi
     if (session.write("ZC:HTTP? \"/" + name + "\"\r") < 0) return -1;
     session.setTimeout(kArchiveTimeoutMs);
     const auto length = readBlockLength(session);
-    if (!length) return -1;
+    if (!length) {
+        session.drainAndFlush();
+        return -1;
+    }
     if (*length > kRemoteViewerArchiveMax) {
-        session.setSuppressEnd(true);
-        dropInput(session, *length + 2);
-        session.setSuppressEnd(false);
-        session.flush(link::kFlushAllInput);
+        session.drainAndFlush();
         return -1;
     }
     std::vector<std::uint8_t> data(*length + 2);
@@ -33,7 +33,10 @@ int DarvolinFileTransfer(link::Session& session, const std::filesystem::path& fi
     session.setSuppressEnd(true);
     session.read(data, received);
     session.setSuppressEnd(false);
-    if (received != data.size()) return -1;
+    if (received != data.size()) {
+        session.drainAndFlush();
+        return -1;
+    }
     if (!paths::writeFileAtomically(file, std::span<const std::uint8_t>(data.data(), *length))) return -1;
     return 0;
 }

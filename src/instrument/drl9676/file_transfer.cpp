@@ -173,8 +173,7 @@ link::Status download(link::Session& session, const std::string& name, int stora
     std::size_t count = 0;
     status = dvDRL9676_Read_Binary_Data(session, buffer, count);
     if (status != link::kSuccess && status != link::kSuccessMaxCount) {
-        std::string dropped;
-        session.read(dropped, kCatalogueReadSize);
+        session.drainAndFlush(); // the block reader drained already; a late rest goes too
         status = -1;
     } else {
         const std::size_t size = count >= 2 ? count - 2 : 0;

@@ -180,7 +180,10 @@ link::Status dvDRL9676_instrStatus(link::Session& session) {
     s = session.read(reply, 50);
     if (s < 0) return s;
     const auto esr = text::TextScanner(reply).readIntByte();
-    if (!esr) return ds::kReplyNotUnderstood;
+    if (!esr) {
+        session.drainAndFlush(); // not the status reply: what else is arriving goes with it
+        return ds::kReplyNotUnderstood;
+    }
     if (*esr & kEsrErrorMask) return ds::kCommandRefused;
     return s;
 }

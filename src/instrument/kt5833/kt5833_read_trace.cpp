@@ -38,11 +38,11 @@ link::Status dvKT5833_readTrace(link::Session& session, int traceIndex, KT5833Tr
     if (s < 0) return s;
     const auto& data = st.traceBuffer;
     const auto header = parseAdifHeader(data, *name);
-    if (!header) return driver_status::kReplyNotUnderstood;
+    if (!header) return refuseReply(session, driver_status::kReplyNotUnderstood, st.traceBuffer);
     st.uncal = header->uncalibrated;
     const auto n = static_cast<std::size_t>(header->pointCount);
     if (header->dataStart > data.size() || data.size() - header->dataStart < n)
-        return driver_status::kReplyNotUnderstood;
+        return refuseReply(session, driver_status::kReplyNotUnderstood, st.traceBuffer);
 
     // A byte 0 carries no value: the first sample takes the first that has one (the centre line
     // when none has), every later 0 the sample before it.

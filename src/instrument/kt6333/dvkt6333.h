@@ -30,7 +30,8 @@ link::Status dvKT6333_frontPanLock(link::Session& session, int lock);
 // Reads one block ('#', d, d digits of L, L bytes, 2 trailing bytes) into block: over a serial
 // link (end-of-read mode already off) in parts, as its header announces. The header is parsed
 // strictly and the block must arrive whole; a block above 200000 bytes is refused
-// (kErrorBlockTooLarge) before its data is read.
+// (kErrorBlockTooLarge) before its data is read. On any failure block is left empty and the link
+// drained (`Session::drainAndFlush`).
 link::Status dvKT6333_Read_Binary_Data(link::Session& session, std::string& block);
 
 // Channel 1..4 to a PC file (memory 0) or to an instrument memory under an 8.3 name.

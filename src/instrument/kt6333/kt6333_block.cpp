@@ -14,8 +14,9 @@ constexpr std::size_t kPieceBytes = 60000;
 constexpr std::size_t kTrailingBytes = 2;
 } // namespace
 
-link::Status dvKT6333_Read_Binary_Data(link::Session& session, std::string& block) {
-    block.clear();
+namespace {
+
+link::Status readBlock(link::Session& session, std::string& block) {
     if (session.interfaceType() != link::InterfaceType::Serial) {
         const link::Status s = session.read(block, kWorkBufferBytes);
         if (s < 0) return s;
@@ -39,6 +40,18 @@ link::Status dvKT6333_Read_Binary_Data(link::Session& session, std::string& bloc
         s = readExactly(session, std::min(piece, total - block.size()), block);
         if (s < 0) return s;
     }
+    return s;
+}
+
+} // namespace
+
+link::Status dvKT6333_Read_Binary_Data(link::Session& session, std::string& block) {
+    block.clear();
+    const link::Status s = readBlock(session, block);
+    if (s >= 0) return s;
+    // Nothing of a refused or incomplete block is kept, and its rest is read away.
+    block.clear();
+    session.drainAndFlush();
     return s;
 }
 

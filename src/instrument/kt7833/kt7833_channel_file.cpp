@@ -75,7 +75,10 @@ link::Status dvKT7833_channelToFile(link::Session& session, const std::filesyste
     s = requestTrace(session, request, TraceRequest::Fetch, reply);
     if (s < 0) return s;
     auto samples = traceSamples(reply, kMaxSamples);
-    if (!samples) return driver_status::kReplyNotUnderstood;
+    if (!samples) {
+        session.drainAndFlush();
+        return driver_status::kReplyNotUnderstood;
+    }
     if (t.inverted)
         for (auto& b : *samples)
             b = static_cast<std::uint8_t>(255 - b);

@@ -25,6 +25,7 @@ link::Status readRegister(link::Session& session, int address, Pace pace, int& v
             return s;
         }
     }
+    session.drainAndFlush(); // no good reply came: what is still arriving is not the next one's
     return link::kErrorTimeout;
 }
 
@@ -50,6 +51,7 @@ link::Status requestTrace(link::Session& session, const std::string& request, Tr
         if (s < 0) return s;
         if (reply.size() != kNotReadyReplyBytes) return s;
     }
+    session.drainAndFlush();
     return link::kErrorTimeout;
 }
 

@@ -54,6 +54,7 @@ protected:
     }
 
     void discardInput() override { device_->dropInput(); }
+    void drained(std::size_t bytes) override { device_->noteDrained(bytes); }
 
     Status closeDevice() override {
         device_->closed(currentAttributes());
@@ -210,6 +211,11 @@ void FakeDevice::dropInput() {
     std::lock_guard lock(mutex_);
     input_.clear();
     log("flush input");
+}
+
+void FakeDevice::noteDrained(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    log(fmt::format("drain {}", bytes));
 }
 
 void FakeDevice::opened(const std::string& resource) {

@@ -6,7 +6,9 @@
 // next expected step queues that step's reply; otherwise a standing answer for that exact
 // command is queued; otherwise the write is logged as unexpected. A reply is one message: on a
 // non-serial session its end is the end indicator; a serial session has none (replies end on
-// the termination character, as on a real port). A read with nothing queued times out at once.
+// the termination character, as on a real port). A read with nothing queued times out at once, so a
+// drain (Session::drainAndFlush) takes what is queued and finds the line quiet at once; it is
+// logged as "drain <bytes>" after its "flush input".
 #include "platform/link/resource_manager.h"
 #include "platform/link/session.h"
 
@@ -38,7 +40,7 @@ public:
     // Every write, in order (bytes as sent).
     std::vector<std::string> writes() const;
     // Every event in order: "open <resource>", "write <bytes>", "read <count> -> <status>",
-    // attribute changes such as "baud 115200", "flush input", "close".
+    // attribute changes such as "baud 115200", "flush input", "drain <bytes>", "close".
     std::vector<std::string> events() const;
     // Writes that matched neither the script nor a standing answer.
     std::vector<std::string> unexpected() const;
@@ -60,6 +62,7 @@ private:
     Status onWrite(std::span<const std::uint8_t> data);
     Status takeInput(std::vector<std::uint8_t>& into, std::size_t max, bool& end);
     void dropInput();
+    void noteDrained(std::size_t bytes);
     void opened(const std::string& resource);
     void closed(const SessionAttributes& attributes);
     void attributesChanged(const std::string& event, const SessionAttributes& attributes);

@@ -148,6 +148,33 @@ Status Session::flush(unsigned mask) {
     return s;
 }
 
+std::size_t Session::drainAndFlush(const DrainLimits& limits) {
+    std::lock_guard lock(io_);
+    if (!open_) return 0;
+    using std::chrono::steady_clock;
+    std::size_t dropped = pending_.size() - std::min(pendingPos_, pending_.size());
+    pending_.clear();
+    pendingPos_ = 0;
+    pendingEnd_ = false;
+    const auto stop = steady_clock::now() + limits.maxTime;
+    std::vector<std::uint8_t> scratch;
+    while (dropped < limits.maxBytes) {
+        const auto now = steady_clock::now();
+        if (now >= stop) break;
+        const Deadline quietEnd = std::min<Deadline>(now + limits.quiet, stop);
+        scratch.clear();
+        bool end = false;
+        const Status s =
+            receiveBytes(scratch, std::min(kChunkSize, limits.maxBytes - dropped), quietEnd, end);
+        // A time-out is the quiet line looked for; any other failure ends the drain too.
+        if (s < 0 || scratch.empty()) break;
+        dropped += scratch.size();
+    }
+    discardInput();
+    drained(dropped);
+    return dropped;
+}
+
 Status Session::close() {
     std::lock_guard lock(io_);
     if (!open_) return kErrorInvalidSession;

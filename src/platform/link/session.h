@@ -47,6 +47,14 @@ inline constexpr unsigned kDiscardReceive = 0x40;
 inline constexpr unsigned kDiscardTransmit = 0x80;
 inline constexpr unsigned kFlushAllInput = kDiscardReadBuffer | kFlushReceive | kDiscardReceive; // 0x54
 
+// How far `Session::drainAndFlush` reads away what is still arriving: until the line has been
+// quiet for `quiet`, at most `maxBytes` bytes and `maxTime` in all, whatever a reply announced.
+struct DrainLimits {
+    std::chrono::milliseconds quiet{150};
+    std::size_t maxBytes = std::size_t{4} << 20;
+    std::chrono::milliseconds maxTime{20000};
+};
+
 struct SessionAttributes {
     int timeoutMs = 2000;
     std::uint8_t termChar = 10;
@@ -75,6 +83,11 @@ public:
     // Reads at most count bytes into text (resized to the bytes received).
     Status read(std::string& text, std::size_t count);
     Status flush(unsigned mask);
+    // After a refused, incomplete or unexpected reply: reads away (and drops) what is still
+    // arriving until the line has been quiet for limits.quiet, within the byte and time caps, then
+    // discards the input, so that the next exchange starts clean. The attributes are not touched
+    // (no read-ending rule applies). Returns the count of bytes dropped.
+    std::size_t drainAndFlush(const DrainLimits& limits = {});
     // Closes the device; later operations give kErrorInvalidSession.
     Status close();
     bool isOpen() const;
@@ -124,6 +137,8 @@ protected:
     virtual Status receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, Deadline deadline,
                                bool& end);
     virtual void discardInput() = 0;
+    // Told how many bytes a drain dropped (the fake device logs it).
+    virtual void drained(std::size_t) {}
     virtual Status drainOutput() { return kSuccess; }
     virtual void discardOutput() {}
     virtual Status closeDevice() = 0;
