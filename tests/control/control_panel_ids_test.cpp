@@ -52,12 +52,14 @@ TEST(ControlPanelIds, NumbersNameTheirControls) {
         {cp::Close, "Close"},
         {cp::FastTimeBaseNotice, "FastTimeBaseNotice"},
         {cp::AccumulationNotice, "AccumulationNotice"},
+        {cp::channelName(0), "ChannelName1"},
+        {cp::channelName(3), "ChannelName4"},
     };
     for (const auto& [number, expected] : controls)
         EXPECT_EQ(name(number), expected) << number;
     // Every control that acts reaches `Controle`.
     for (const auto& c : panel.controls)
-        if (c.number != cp::FastTimeBaseNotice && c.number != cp::AccumulationNotice) {
+        if (c.kind != "text") {
             EXPECT_EQ(c.callback, "Controle") << c.name;
         }
 }

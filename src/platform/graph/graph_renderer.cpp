@@ -304,6 +304,8 @@ Layout layoutFor(const GraphModel& model, const QRect& target, const QFont& font
         right = widest / 2 + 2;
         left = std::max(left, widest / 2 + 2);
     }
+    // The lowest Y label is centred on the area's last line: half of it lies below the area.
+    if (ay.labelsVisible) bottom = std::max(bottom, fm.height() / 2 + 1);
     top += model.plotInsetTop();
     bottom += model.plotInsetBottom();
     Layout l;
