@@ -247,7 +247,8 @@ TEST_F(ControlFilling, KT7833) {
     EXPECT_TRUE(ui::isDimmed(panel(), cp::channelSwitch(2)));
     EXPECT_TRUE(ui::isDimmed(panel(), cp::range(3)));
     // The switches show the channel's name once; channels 3 and 4 are off and show no coupling.
-    EXPECT_EQ(ui::controlWidget(panel(), cp::channelSwitch(0))->property("text").toString().toStdString(), "CH1");
+    EXPECT_EQ(ui::controlWidget(panel(), cp::channelSwitch(0))->property("text").toString().toStdString(),
+              "CH1");
     for (const int ch : {2, 3}) {
         EXPECT_EQ(ui::intValue(panel(), cp::channelSwitch(ch)), 0) << ch;
         EXPECT_EQ(ui::itemCount(panel(), cp::coupling(ch)), 0) << ch;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -99,6 +100,12 @@ int neededWidth(const QWidget* w) {
 
 int neededHeight(const QWidget* w) {
     if (auto l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? 0 : l->sizeHint().height();
+    // A text box that the program fills and the user only reads shows its whole text.
+    if (auto t = qobject_cast<const QPlainTextEdit*>(w);
+        t && t->isReadOnly() && !t->toPlainText().isEmpty()) {
+        const auto* bar = t->verticalScrollBar();
+        return bar->maximum() > bar->minimum() ? t->height() + 1 : 0;
+    }
     return 0;
 }
 
