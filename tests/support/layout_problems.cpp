@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,10 +68,7 @@ int neededWidth(const QWidget* w) {
         int widest = 0;
         for (int i = 0; i < c->count(); ++i)
             widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
-        // A ring shows its current item: a field too narrow for one character shows nothing a
-        // user can read, whatever its items.
-        widest = std::max(widest, fm.horizontalAdvance(QLatin1Char('0')));
-        return widest + (c->width() - field.width()) + 4;
+        return widest == 0 ? 0 : widest + (c->width() - field.width()) + 4;
     }
     if (auto n = qobject_cast<const QAbstractSpinBox*>(w)) {
         QStyleOptionSpinBox opt;
@@ -86,14 +82,6 @@ int neededWidth(const QWidget* w) {
         const QRect field =
             n->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, n);
         return fm.horizontalAdvance(n->text()) + (n->width() - field.width()) + 4;
-    }
-    if (auto e = qobject_cast<const QLineEdit*>(w)) {
-        if (e->text().isEmpty()) return 0;
-        const QMargins m = e->textMargins();
-        // The frame and the line edit's own inner margin (2 pixels each side in Qt's styles).
-        const int frame =
-            e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
-        return fm.horizontalAdvance(e->text()) + m.left() + m.right() + frame + 4;
     }
     return 0;
 }
