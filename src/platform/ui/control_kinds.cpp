@@ -362,6 +362,14 @@ public:
             QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) { chosen(i); });
         }
     }
+    ~Ring() override {
+        // The arrows may outlive this object until the event loop deletes them.
+        if (body_)
+            for (QToolButton* b : body_->findChildren<QToolButton*>())
+                b->disconnect();
+    }
+    Ring(const Ring&) = delete;
+    Ring& operator=(const Ring&) = delete;
     QComboBox* combo() const { return combo_; }
     void capture(ControlDef& d) const override {
         ItemControl::capture(d);
