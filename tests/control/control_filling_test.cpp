@@ -5,6 +5,7 @@
 #include "instrument/instrument_globals.h"
 #include "shell/state/shell_state.h"
 
+#include <QWidget>
 #include <functional>
 
 using namespace vk;
@@ -222,6 +223,16 @@ TEST_F(ControlFilling, KT5833Letters) {
         EXPECT_FALSE(ui::isVisible(panel(), cp::bandwidth(0)));
         EXPECT_FALSE(ui::isVisible(panel(), cp::LiveView));
         EXPECT_TRUE(ui::isDimmed(panel(), cp::MinMax));
+        // No switches: each row is named; the rows of channels 3 and 4 are dimmed and empty.
+        for (int ch = 0; ch < 4; ++ch) {
+            EXPECT_TRUE(ui::isVisible(panel(), cp::channelName(ch))) << ch;
+            EXPECT_EQ(ui::stringValue(panel(), cp::channelName(ch)), "CH" + std::to_string(ch + 1));
+            EXPECT_EQ(ui::isDimmed(panel(), cp::channelName(ch)), ch >= 2) << ch;
+        }
+        for (const int ch : {2, 3}) {
+            EXPECT_TRUE(ui::isDimmed(panel(), cp::coupling(ch)));
+            EXPECT_EQ(ui::itemCount(panel(), cp::coupling(ch)), 0) << "shows no coupling";
+        }
         driverTakesEveryRing();
     }
 }
@@ -235,6 +246,14 @@ TEST_F(ControlFilling, KT7833) {
     EXPECT_TRUE(ui::isVisible(panel(), cp::channelSwitch(0)));
     EXPECT_TRUE(ui::isDimmed(panel(), cp::channelSwitch(2)));
     EXPECT_TRUE(ui::isDimmed(panel(), cp::range(3)));
+    // The switches show the channel's name once; channels 3 and 4 are off and show no coupling.
+    EXPECT_EQ(ui::controlWidget(panel(), cp::channelSwitch(0))->property("text").toString().toStdString(),
+              "CH1");
+    for (const int ch : {2, 3}) {
+        EXPECT_EQ(ui::intValue(panel(), cp::channelSwitch(ch)), 0) << ch;
+        EXPECT_EQ(ui::itemCount(panel(), cp::coupling(ch)), 0) << ch;
+    }
+    EXPECT_FALSE(ui::isVisible(panel(), cp::channelName(0)));
     driverTakesEveryRing();
 }
 

@@ -52,12 +52,19 @@ TEST(ControlPanelIds, NumbersNameTheirControls) {
         {cp::Close, "Close"},
         {cp::FastTimeBaseNotice, "FastTimeBaseNotice"},
         {cp::AccumulationNotice, "AccumulationNotice"},
+        {cp::channelName(0), "ChannelName1"},
+        {cp::channelName(3), "ChannelName4"},
     };
     for (const auto& [number, expected] : controls)
         EXPECT_EQ(name(number), expected) << number;
+    // The unlabelled twins show only their arrows: a field of 16 pixels shows no readable text.
+    for (const auto& c : panel.controls)
+        if (c.number == cp::TimeBaseTwin || (c.number >= cp::rangeTwin(0) && c.number <= cp::rangeTwin(3))) {
+            EXPECT_TRUE(c.arrowsOnly) << c.name;
+        }
     // Every control that acts reaches `Controle`.
     for (const auto& c : panel.controls)
-        if (c.number != cp::FastTimeBaseNotice && c.number != cp::AccumulationNotice) {
+        if (c.kind != "text") {
             EXPECT_EQ(c.callback, "Controle") << c.name;
         }
 }

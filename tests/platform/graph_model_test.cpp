@@ -266,6 +266,13 @@ TEST(AxisScale, DivisionValues) {
     EXPECT_EQ(axisLabel(-1e-17, AxisRange{-1, 1}), "0");
     EXPECT_EQ(axisLabel(0.25, AxisRange{0, 1}), "0.25");
     EXPECT_EQ(axisLabel(1500000, AxisRange{0, 2e6}), "1.5e+06");
+    // Three significant digits of the span, whatever the division: the ends of an FFT's axes.
+    EXPECT_EQ(axisLabel(488.28125, AxisRange{0.48828125, 488.28125}), "488");
+    EXPECT_EQ(axisLabel(0.1953125, AxisRange{0.1953125, 1.953125}), "0.2");
+    EXPECT_EQ(axisLabel(25.53125, AxisRange{-32, 25.53125}), "25.5");
+    EXPECT_EQ(axisLabel(-32, AxisRange{-32, 25.53125}), "-32");
+    EXPECT_EQ(axisLabel(0.004, AxisRange{0, 500}), "0");
+    EXPECT_EQ(axisLabel(0.125, AxisRange{0, 0.25}), "0.125");
 }
 
 TEST(GraphModel, DeferredRedraw) {

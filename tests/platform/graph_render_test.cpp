@@ -306,5 +306,39 @@ TEST_F(ViewFixture, HeldBackChangesShowOnRefresh) {
     EXPECT_EQ(view.toImage().pixel(30, 5), kWhite);
 }
 
+// An FFT in dB from -32 to 25.5: the end label -32 shows whole; the division label -30, two
+// units above it, gives way instead of being drawn across it.
+TEST(GraphRender, AnEndLabelIsNotOverdrawnByADivisionLabel) {
+    GraphModel m;
+    m.setLabelsVisible(AxisId::X, true);
+    m.setLabelsVisible(AxisId::Y, true);
+    m.setAxisName(AxisId::X, "Freq (kHz)");
+    m.setAxisName(AxisId::Y, "dB");
+    m.setAxisRange(AxisId::X, 0.48828125, 488.28125);
+    m.setDivisions(AxisId::X, 0);
+    m.setAxisRange(AxisId::Y, -32, 25.53125);
+    m.setDivisions(AxisId::Y, 0);
+    const QSize size(500, 300);
+    const QImage img = renderScene(m, size);
+    const PlotArea a = plotAreaFor(m, QRect(QPoint(0, 0), size), QApplication::font());
+    const QFontMetrics fm(QApplication::font());
+    const auto rowOf = [&](double v) { return a.top + (25.53125 - v) / (25.53125 + 32) * (a.height - 1); };
+    // The rows where -30 would be drawn and -32 is not.
+    const int from = static_cast<int>(rowOf(-30)) - fm.ascent() / 2;
+    const int to = static_cast<int>(rowOf(-32)) - fm.ascent() / 2 - 2;
+    ASSERT_LT(from, to);
+    int dark = 0;
+    for (int y = from; y <= to; ++y)
+        for (int x = fm.height() + 2; x < a.left - 4; ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++dark;
+    EXPECT_EQ(dark, 0);
+    // -32 itself is drawn, below those rows.
+    int below = 0;
+    for (int y = to + 2; y < static_cast<int>(rowOf(-32)) + fm.ascent() / 2; ++y)
+        for (int x = fm.height() + 2; x < a.left - 4; ++x)
+            if (qGray(img.pixel(x, y)) < 128) ++below;
+    EXPECT_GT(below, 0);
+}
+
 } // namespace
 } // namespace vk::graph

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "platform/ui/panel_build.h"
 #include "ui_fixture.h"
 
 namespace vk::ui::test {
@@ -242,6 +244,41 @@ TEST_F(UiTest, ControlsCreatedDuplicatedAndDiscardedAtRunTime) {
     EXPECT_EQ(discardControl(p, t), kErrBadControl);
     EXPECT_EQ(newControl(p, "text", "again", 0, 0), 8) << "id 5 is not reused";
     EXPECT_EQ(newControl(p, "no-such-kind", "", 0, 0), kErrBadResource);
+}
+
+// A ring that shows only its arrows: no field to read, the arrows step through the items and
+// commit the new value; a step past either end does nothing.
+TEST_F(UiTest, RingOfArrowsStepsThroughItsItems) {
+    int p = load(2);
+    ControlDef twin;
+    twin.kind = "ring";
+    twin.arrowsOnly = true;
+    twin.callback = "Ctl";
+    twin.rect = Rect{30, 148, 22, 16};
+    for (const int v : {3, 2, 1}) {
+        ItemDef item;
+        item.value = v;
+        twin.items.push_back(item);
+    }
+    const int r = newControl(p, twin);
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(controlWidget(p, r)->findChildren<QComboBox*>().size(), 1u);
+    EXPECT_TRUE(controlWidget(p, r)->findChildren<QComboBox*>().front()->isHidden());
+    const auto arrows = controlWidget(p, r)->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    setValue(p, r, 2);
+    arrows[1]->click(); // down: the next item
+    EXPECT_EQ(intValue(p, r), 1);
+    ASSERT_FALSE(controlEvents.events.empty());
+    EXPECT_EQ(controlEvents.events.back().event, Event::Commit);
+    const auto before = controlEvents.events.size();
+    arrows[1]->click(); // already the last item
+    EXPECT_EQ(intValue(p, r), 1);
+    EXPECT_EQ(controlEvents.events.size(), before);
+    arrows[0]->click();
+    arrows[0]->click();
+    EXPECT_EQ(intValue(p, r), 3);
+    EXPECT_TRUE(detail::snapshotControl(p, r).arrowsOnly);
 }
 
 TEST_F(UiTest, RegisteredKindReplacesThePlaceholder) {

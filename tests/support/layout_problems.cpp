@@ -7,11 +7,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <sstream>
 
@@ -67,11 +70,30 @@ int neededWidth(const QWidget* w) {
             widest = std::max(widest, fm.horizontalAdvance(c->itemText(i)));
         return widest == 0 ? 0 : widest + (c->width() - field.width()) + 4;
     }
+    if (auto n = qobject_cast<const QAbstractSpinBox*>(w)) {
+        QStyleOptionSpinBox opt;
+        opt.initFrom(n);
+        opt.rect = QRect(0, 0, n->width(), n->height());
+        opt.frame = n->hasFrame();
+        opt.buttonSymbols = n->buttonSymbols();
+        opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+        if (n->buttonSymbols() != QAbstractSpinBox::NoButtons)
+            opt.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        const QRect field =
+            n->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, n);
+        return fm.horizontalAdvance(n->text()) + (n->width() - field.width()) + 4;
+    }
     return 0;
 }
 
 int neededHeight(const QWidget* w) {
     if (auto l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() ? 0 : l->sizeHint().height();
+    // A text box that the program fills and the user only reads shows its whole text.
+    if (auto t = qobject_cast<const QPlainTextEdit*>(w);
+        t && t->isReadOnly() && !t->toPlainText().isEmpty()) {
+        const auto* bar = t->verticalScrollBar();
+        return bar->maximum() > bar->minimum() ? t->height() + 1 : 0;
+    }
     return 0;
 }
 

@@ -29,10 +29,15 @@ inline constexpr int LiveView = 44;
 inline constexpr int Close = 48;
 inline constexpr int FastTimeBaseNotice = 52;
 inline constexpr int AccumulationNotice = 53;
+// The names of channels 1 to 4 (54 to 57), shown where the channel switches are not.
+inline constexpr int ChannelName = 54;
 
 // The controls of channel ch (0 to 3).
 constexpr int channelSwitch(int ch) {
     return ChannelSwitch + ch;
+}
+constexpr int channelName(int ch) {
+    return ChannelName + ch;
 }
 constexpr int rangeTwin(int ch) {
     return RangeTwin + ch;

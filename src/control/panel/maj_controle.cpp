@@ -45,6 +45,15 @@ void dimChannels(int panel, std::initializer_list<int> channels) {
             true);
 }
 
+// Channels 3 and 4 of the older families' two-channel instruments: their rows stay dimmed and
+// show no setting, neither a coupling nor a channel switched on.
+void blankAbsentChannels(int panel) {
+    for (const int ch : {2, 3}) {
+        ui::clearItems(panel, cp::coupling(ch));
+        ui::setValue(panel, cp::channelSwitch(ch), 0);
+    }
+}
+
 void persistenceChoices(int panel, const InstrumentState& s) {
     const int band = ModelBand::of(s.modelNumber);
     if (s.middleGeneration && band > 1) {
@@ -78,8 +87,6 @@ void channelCount(int panel, const InstrumentState& s) {
         if (s.quillaven) {
             ui::setLabel(panel, cp::channelSwitch(0), "Ch A");
             ui::setLabel(panel, cp::channelSwitch(1), "Ch B");
-            ui::setOnOffTexts(panel, cp::channelSwitch(0), "Ch A", "Ch A");
-            ui::setOnOffTexts(panel, cp::channelSwitch(1), "Ch B", "Ch B");
             ui::setLabel(panel, cp::channelSwitch(2), "");
             ui::setLabel(panel, cp::channelSwitch(3), "");
         }
@@ -120,6 +127,7 @@ void prepareKT7833(int panel, const VoltTimeTables& t) {
     for (int ch = 0; ch < 4; ++ch)
         ui::setVisible(panel, cp::channelSwitch(ch), true);
     dimChannels(panel, {2, 3});
+    blankAbsentChannels(panel);
     const Ring ranges = kt7833Ranges(t);
     for (int ch = 0; ch < 2; ++ch)
         fillWithTwin(panel, cp::range(ch), cp::rangeTwin(ch), ranges);
@@ -131,7 +139,13 @@ void prepareKT7833(int panel, const VoltTimeTables& t) {
 
 void prepareKT5833(int panel, std::uint8_t letter, const VoltTimeTables& t) {
     // Two-channel instruments: the controls of channels 3 and 4 take no part.
+    // No channel switches in this family: the rows are named instead.
+    for (int ch = 0; ch < 4; ++ch) {
+        ui::setVisible(panel, cp::channelName(ch), true);
+        ui::setDimmed(panel, cp::channelName(ch), ch >= 2);
+    }
     dimChannels(panel, {2, 3});
+    blankAbsentChannels(panel);
     if (auto& session = instrumentGlobals().session) {
         sendCommand(*session, ":MODE NUM\n");
         sendCommand(*session, ":SYST:KLOC ON\n");

@@ -1,5 +1,6 @@
 #include "platform/graph/axis_scale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -38,6 +39,10 @@ Viewport makeViewport(const PlotArea& area, AxisRange xRange, bool xLog, AxisRan
 }
 
 namespace {
+
+// Axis labels show the span to this many significant digits, and never more than kLabelMaxDigits.
+constexpr int kLabelSpanDigits = 3;
+constexpr int kLabelMaxDigits = 6;
 
 double niceStep(double span, int target) {
     const double raw = span / (target > 0 ? target : 10);
@@ -88,8 +93,15 @@ std::vector<double> labelValues(const Axis& axis, AxisRange range, int defaultTa
 
 std::string axisLabel(double value, AxisRange range) {
     const double span = std::abs(range.max - range.min);
-    if (std::abs(value) < span * 1e-9) value = 0;
-    return fmt::format("{:.6g}", value + 0.0);
+    if (std::abs(value) < span * 1e-9 || value == 0) return "0";
+    if (!std::isfinite(value) || !(span > 0) || !std::isfinite(span))
+        return fmt::format("{:.6g}", value + 0.0);
+    // Three significant digits of the span: an axis of 0 to 500 reads 488, not 488.281; one of
+    // 0 to 2 reads 0.2, not 0.195312.
+    const int decimals = kLabelSpanDigits - 1 - static_cast<int>(std::floor(std::log10(span)));
+    const int digits = static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1 + decimals;
+    if (digits < 1) return "0";
+    return fmt::format("{:.{}g}", value + 0.0, std::min(digits, kLabelMaxDigits));
 }
 
 } // namespace vk::graph

@@ -268,6 +268,9 @@ void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing dr
     }
 }
 
+// The least space between two labels of the X axis, in pixels.
+constexpr double kLabelGap = 4;
+
 struct Layout {
     PlotArea area;
     int xLabelTop = 0;   // baseline area of the X labels
@@ -304,6 +307,8 @@ Layout layoutFor(const GraphModel& model, const QRect& target, const QFont& font
         right = widest / 2 + 2;
         left = std::max(left, widest / 2 + 2);
     }
+    // The lowest Y label is centred on the area's last line: half of it lies below the area.
+    if (ay.labelsVisible) bottom = std::max(bottom, fm.height() / 2 + 1);
     top += model.plotInsetTop();
     bottom += model.plotInsetBottom();
     Layout l;
@@ -323,9 +328,16 @@ void drawLabels(QPainter& p, const GraphModel& model, const Layout& l, const Vie
     std::vector<double> values;
     if (ax.labelsVisible) {
         const std::vector<QString> texts = labelTexts(model, AxisId::X, kXTarget, &values);
+        const auto clash = [&](std::size_t i, std::size_t end) {
+            const double gap = std::abs(vp.x.toPixel(values[i]) - vp.x.toPixel(values[end]));
+            return gap <
+                   (fm.horizontalAdvance(texts[i]) + fm.horizontalAdvance(texts[end])) / 2.0 + kLabelGap;
+        };
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const double px = vp.x.toPixel(values[i]);
             if (!std::isfinite(px)) continue;
+            // A division label that would run into an end label gives way to it.
+            if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
             const int w = fm.horizontalAdvance(texts[i]);
             p.drawText(QPoint(roundPixel(px) - w / 2, l.xLabelTop + fm.ascent()), texts[i]);
         }
@@ -338,9 +350,13 @@ void drawLabels(QPainter& p, const GraphModel& model, const Layout& l, const Vie
     }
     if (ay.labelsVisible) {
         const std::vector<QString> texts = labelTexts(model, AxisId::Y, kYTarget, &values);
+        const auto clash = [&](std::size_t i, std::size_t end) {
+            return std::abs(vp.y.toPixel(values[i]) - vp.y.toPixel(values[end])) < fm.height();
+        };
         for (std::size_t i = 0; i < texts.size(); ++i) {
             const double py = vp.y.toPixel(values[i]);
             if (!std::isfinite(py)) continue;
+            if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
             const int w = fm.horizontalAdvance(texts[i]);
             p.drawText(QPoint(l.yLabelRight - w, roundPixel(py) + fm.ascent() / 2), texts[i]);
         }

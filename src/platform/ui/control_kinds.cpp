@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -338,14 +339,42 @@ protected:
 class Ring : public ItemControl {
 public:
     Ring(const ControlDef& d, QWidget* parent, int panel) : ItemControl(d, panel) {
-        auto* c = new QComboBox(parent);
-        body_ = c;
-        QObject::connect(c, &QComboBox::activated, c, [this](int i) {
-            raise(Event::ValueChanged, i);
-            raise(Event::Commit, i);
-        });
+        if (d.arrowsOnly) {
+            // Only the two arrows show; the items stay in a combo box that is never shown.
+            auto* box = new QWidget(parent);
+            auto* layout = new QVBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            combo_ = new QComboBox(box);
+            combo_->hide();
+            for (const auto& [arrow, step] : {std::pair{Qt::UpArrow, -1}, std::pair{Qt::DownArrow, 1}}) {
+                auto* b = new QToolButton(box);
+                b->setArrowType(arrow);
+                b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+                b->setFocusPolicy(Qt::NoFocus);
+                layout->addWidget(b);
+                QObject::connect(b, &QToolButton::clicked, b, [this, s = step] { stepBy(s); });
+            }
+            body_ = box;
+        } else {
+            combo_ = new QComboBox(parent);
+            body_ = combo_;
+            QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) { chosen(i); });
+        }
     }
-    QComboBox* combo() const { return static_cast<QComboBox*>(body_.data()); }
+    ~Ring() override {
+        // The arrows may outlive this object until the event loop deletes them.
+        if (body_)
+            for (QToolButton* b : body_->findChildren<QToolButton*>())
+                b->disconnect();
+    }
+    Ring(const Ring&) = delete;
+    Ring& operator=(const Ring&) = delete;
+    QComboBox* combo() const { return combo_; }
+    void capture(ControlDef& d) const override {
+        ItemControl::capture(d);
+        d.arrowsOnly = body_.data() != combo_.data();
+    }
     int itemCount() const override { return combo()->count(); }
     int insertItem(int index, const ItemDef& item, const std::filesystem::path&) override {
         if (index < 0 || index > combo()->count()) index = combo()->count();
@@ -384,6 +413,20 @@ public:
         combo()->setCurrentIndex(i);
         return kOk;
     }
+
+private:
+    void chosen(int i) {
+        raise(Event::ValueChanged, i);
+        raise(Event::Commit, i);
+    }
+    // An arrow: the item before (-1) or after (+1) the current one, when there is one.
+    void stepBy(int step) {
+        const int i = combo()->currentIndex() + step;
+        if (i < 0 || i >= combo()->count()) return;
+        setCurrentIndex(i);
+        chosen(i);
+    }
+    QPointer<QComboBox> combo_;
 };
 
 class ListBox : public ItemControl {

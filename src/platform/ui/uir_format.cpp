@@ -116,7 +116,7 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
         "dimmed",  "readOnly",      "tooltip",    "min",       "max",        "step",       "precision",
         "type",    "pageSize",      "interval",   "enabled",   "items",      "checkable",  "picture",
         "fit",     "frame",         "onColour",   "offColour", "onText",     "offText",    "maxLength",
-        "movable", "pages",         "fontPixels", "fitWidth"};
+        "movable", "pages",         "fontPixels", "fitWidth",  "arrowsOnly"};
     ControlDef c;
     if (!o.contains("number")) fail(panelWhere, "a control without \"number\"");
     c.number = toInt(o["number"], panelWhere, "number");
@@ -174,6 +174,7 @@ ControlDef parseControl(const QJsonObject& o, const std::string& panelWhere) {
     c.maxLength = intOr(o, "maxLength", 0, where);
     c.fontPixels = intOr(o, "fontPixels", 0, where);
     c.fitWidth = intOr(o, "fitWidth", 0, where);
+    c.arrowsOnly = boolOr(o, "arrowsOnly", false, where);
     std::string mv = textOr(o, "movable", where);
     if (mv == "vertical")
         c.movable = Movable::Vertical;

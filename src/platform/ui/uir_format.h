@@ -50,6 +50,8 @@
 //   "fontPixels"   int (text): the height of its font in pixels (0: the default font)
 //   "fitWidth"     int (text): when its text is wider than this, the font shrinks (down to
 //                  kFitMinPixels) so that the text fits
+//   "arrowsOnly"   bool (ring): only the ring's two arrows show, stepping to the item before
+//                  (up) or after (down) the current one (an unlabelled twin of another ring)
 //   "movable"      "vertical" | "horizontal" | "both": the user may drag it; MarkerReleased on drop
 //   "pages"        array of { "label": text, "panel": <panel> } (tab control; each page is a panel)
 //
@@ -127,6 +129,7 @@ struct ControlDef {
     int maxLength = 0;
     int fontPixels = 0;
     int fitWidth = 0;
+    bool arrowsOnly = false;
     Movable movable = Movable::No;
     std::vector<TabPageDef> pages;
 };

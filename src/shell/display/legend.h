@@ -27,7 +27,7 @@ struct ControlPlace {
 // Layout of the strip, in pixels from the window's top-left corner (read-out tops: coordo).
 inline constexpr ControlPlace kStripFrame1{3, 3, 85, 164};
 inline constexpr ControlPlace kStripFrame2{89, 3, 31, 164};
-inline constexpr ControlPlace kRefControl{94, 120, 0, 25};
+inline constexpr ControlPlace kRefControl{94, 120, 0, 40};
 inline constexpr ControlPlace kDeltaFrame1{121, 3, 59, 164};
 inline constexpr ControlPlace kDeltaFrame2{181, 3, 45, 164};
 inline constexpr int kZoomLabelTop = 10;

@@ -14,13 +14,16 @@
 #include "shell/state/ui_ids.h"
 #include "shell/text/local_text.h"
 #include "shell/text/shell_texts.h"
+#include "shell/viewers/cell_flow.h"
 #include "shell/viewers/viewer_windows.h"
 #include "shell/viewers/viewers.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vk::shell {
 
@@ -30,6 +33,8 @@ namespace sv = instrument::setup_view;
 constexpr int kSetupKind = 1;
 // Enough for every view: the block form's record ends at most 50 + 6 + 1640 bytes in.
 constexpr std::size_t kReadLimit = 4096;
+// The least space between the window's edges and its texts.
+constexpr int kViewerMargin = 8;
 
 std::optional<std::string> readSetup(const std::filesystem::path& path) {
     return paths::readWholeFile(path, kReadLimit);
@@ -48,14 +53,33 @@ int show(int panel, const std::optional<sv::SetupCells>& cells) {
 } // namespace
 
 void drawSetupCells(int panel, const sv::SetupCells& cells) {
+    std::vector<int> ids;
+    std::vector<viewers::FlowBox> boxes;
     for (const auto& cell : cells) {
         ui::ControlDef def;
         def.kind = "text";
         def.rect = {cell.top, cell.left, 0, 0};
         def.value = cell.text;
         const int id = ui::newControl(panel, def);
-        if (id > 0 && cell.heading) ui::setTextBold(panel, id, true);
+        if (id <= 0) continue;
+        if (cell.heading) {
+            // Set apart in bold: the text is sized again in its bold font.
+            ui::setTextBold(panel, id, true);
+            ui::setValue(panel, id, cell.text);
+        }
+        ids.push_back(id);
+        boxes.push_back({cell.top, cell.left, ui::controlRect(panel, id).width});
     }
+    // The columns move right as far as their texts need in the user's language, and the window
+    // widens to hold them.
+    const std::vector<int> lefts = viewers::flowColumns(boxes, kViewerMargin);
+    int right = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        ui::setControlLeft(panel, ids[i], lefts[i]);
+        right = std::max(right, lefts[i] + boxes[i].width);
+    }
+    const ui::Rect r = ui::panelRect(panel);
+    if (right + kViewerMargin > r.width) ui::setPanelSize(panel, r.height, right + kViewerMargin);
 }
 
 int dvDRL9676_ViewSetup(int panel, const std::filesystem::path& path, std::size_t size) {
