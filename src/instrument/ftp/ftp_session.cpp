@@ -30,6 +30,9 @@ ControlSession::ControlSession(std::unique_ptr<QTcpSocket> socket, fs::path fold
       closed_(std::move(closed)), lastActivity_(clock::current().now()) {
     QTcpSocket* s = socket_.get();
     s->setReadBufferSize(kReadPiece);
+    // Every reply is one whole write: sent at once, not held back for the acknowledgement of the
+    // previous one (which the peer may delay, for example the 150 before a transfer's end).
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     replyTimer_.setSingleShot(true);
     QObject::connect(&replyTimer_, &QTimer::timeout, s, [this] {
         // The peer has not read its replies for the whole time-out: give the connection up.
