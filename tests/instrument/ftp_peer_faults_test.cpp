@@ -19,7 +19,9 @@
 #define VK_FTP_TEST_ASAN 1
 #endif
 #ifdef VK_FTP_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer run-time's count of live heap bytes (its own header is not shipped with every
+// compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace vk::instrument::ftp {

@@ -47,6 +47,13 @@ protected:
         restart(500);
     }
 
+    ~FtpServerTest() override {
+        // Names that are not UTF-8 are removed as bytes (QTemporaryDir would leave them).
+        server_.stop();
+        std::error_code ec;
+        fs::remove_all(served_, ec);
+    }
+
     // (Re)starts the server with the given data-connection stall time-out.
     void restart(int dataStallMs) {
         ServerConfig config;
