@@ -1,14 +1,18 @@
 // Retrieving a 50 MB file from the file server over loopback, beside a plain socket copy of the
 // same file (read from disk, written to a socket, read to the end) in the same run. The goal is
-// at least 90 % of the plain copy's rate.
+// at least 90 % of the plain copy's rate. CPU times are the whole process's (every thread), so
+// they compare the CPU spent per byte; the server's event loop waits in poll() as in the program.
 #include "instrument/ftp/ftp_server.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
-#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +42,39 @@ std::filesystem::path folder() {
     }();
     return path;
 }
+
+// Wall time and CPU time (whole process) of every iteration of each benchmark, for the ratio
+// printed at the end.
+struct Totals {
+    double wall = 0;
+    double cpu = 0;
+    std::size_t runs = 0;
+};
+Totals plainTotals, ftpTotals;
+
+double processCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Adds the time from its making to its end to `totals`.
+class Timed {
+public:
+    explicit Timed(Totals& totals) : totals_(totals) {}
+    ~Timed() {
+        totals_.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+        totals_.cpu += processCpuSeconds() - cpu_;
+        ++totals_.runs;
+    }
+    Timed(const Timed&) = delete;
+    Timed& operator=(const Timed&) = delete;
+
+private:
+    Totals& totals_;
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    double cpu_ = processCpuSeconds();
+};
 
 int listenLoopback(std::uint16_t& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -89,6 +126,7 @@ void sendLine(int fd, const std::string& line) {
 void BM_PlainSocketCopy(benchmark::State& state) {
     const auto file = folder() / "big.bin";
     for (auto _ : state) {
+        const Timed timed(plainTotals);
         std::uint16_t port = 0;
         const int listener = listenLoopback(port);
         std::thread sender([&] {
@@ -112,7 +150,7 @@ void BM_PlainSocketCopy(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
-BENCHMARK(BM_PlainSocketCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSocketCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_FtpRetrieve(benchmark::State& state) {
     vk::instrument::ftp::FileServer server;
@@ -126,7 +164,8 @@ void BM_FtpRetrieve(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        std::atomic<bool> done{false};
+        const Timed timed(ftpTotals);
+        QEventLoop loop;
         std::size_t received = 0;
         std::thread client([&] {
             const int control = connectLoopback(server.port());
@@ -137,7 +176,8 @@ void BM_FtpRetrieve(benchmark::State& state) {
             readReply(control);
             std::uint16_t port = 0;
             const int listener = listenLoopback(port);
-            sendLine(control, "PORT 127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256));
+            sendLine(control,
+                     "PORT 127,0,0,1," + std::to_string(port / 256) + "," + std::to_string(port % 256));
             readReply(control);
             sendLine(control, "RETR big.bin");
             readReply(control);
@@ -147,16 +187,15 @@ void BM_FtpRetrieve(benchmark::State& state) {
             readReply(control);
             ::close(listener);
             ::close(control);
-            done = true;
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        loop.exec();
         client.join();
         if (received != kFileSize) state.SkipWithError("short transfer");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
-BENCHMARK(BM_FtpRetrieve)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FtpRetrieve)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -164,6 +203,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (plainTotals.runs > 0 && ftpTotals.runs > 0) {
+        const double mb = static_cast<double>(kFileSize) / (1024 * 1024);
+        const double plainRate = static_cast<double>(plainTotals.runs) / plainTotals.wall;
+        const double ftpRate = static_cast<double>(ftpTotals.runs) / ftpTotals.wall;
+        std::printf(
+            "FTP retrieve / plain socket copy: %.2f of the rate (goal 0.90); CPU per MB %.3f ms against "
+            "%.3f ms\n",
+            ftpRate / plainRate, 1000 * ftpTotals.cpu / (static_cast<double>(ftpTotals.runs) * mb),
+            1000 * plainTotals.cpu / (static_cast<double>(plainTotals.runs) * mb));
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,84 +1,14 @@
 // The file server against real clients on the loopback network: Python's ftplib and curl in
 // active mode. The server runs on this thread's event loop while the clients run.
-#include "instrument/ftp/ftp_server.h"
+#include "instrument/ftp/ftp_server_fixture.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <random>
 
 namespace vk::instrument::ftp {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (auto& c : s)
-        c = static_cast<char>(gen());
-    return s;
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class FtpServerTest : public ::testing::Test {
-protected:
-    FtpServerTest() {
-        served_ = fs::path(servedDir_.path().toStdString());
-        work_ = fs::path(workDir_.path().toStdString());
-        ServerConfig config;
-        config.folder = served_;
-        config.settings.port = 0;
-        config.settings.dataStallMs = 500;
-        config.allowedPeer = QHostAddress(QHostAddress::LocalHost);
-        config.listenAddress = QHostAddress(QHostAddress::LocalHost);
-        const auto why = server_.start(config);
-        EXPECT_EQ(why, "");
-    }
-
-    // Runs a client to its end while the event loop turns; its standard output.
-    std::string run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (p.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            p.waitForFinished(1);
-        }
-        if (p.state() != QProcess::NotRunning) p.kill();
-        p.waitForFinished(1000);
-        const auto err = p.readAllStandardError().toStdString();
-        if (!err.empty()) ADD_FAILURE() << program.toStdString() << ": " << err;
-        return p.readAllStandardOutput().toStdString();
-    }
-
-    QJsonObject python(const char* scenario) {
-        const auto out = run("/usr/bin/python3", {VKDORAN_SOURCE_DIR "/tests/instrument/ftp/ftp_client.py",
-                                                  QString::number(server_.port()), scenario,
-                                                  QString::fromStdString(work_.string())});
-        return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
-    }
-
-    QTemporaryDir servedDir_, workDir_;
-    fs::path served_, work_;
-    FileServer server_;
-};
+using namespace ftptest;
 
 TEST_F(FtpServerTest, AnInstrumentLogsInListsStoresAndRetrievesWhileTheProgramStaysResponsive) {
     const auto big = randomBytes(5 * 1024 * 1024, 1);
@@ -108,13 +38,15 @@ TEST_F(FtpServerTest, AnInstrumentLogsInListsStoresAndRetrievesWhileTheProgramSt
     EXPECT_EQ(r["listAll"].toString(), "226 Transfer complete.");
     EXPECT_EQ(r["listAllLines"].toArray().size(), 2);
     ASSERT_EQ(r["listOneLines"].toArray().size(), 1);
-    EXPECT_TRUE(r["listOneLines"].toArray()[0].toString().startsWith("-rw-rw-rw-   1 ftp      ftp         1234  "));
+    EXPECT_TRUE(
+        r["listOneLines"].toArray()[0].toString().startsWith("-rw-rw-rw-   1 ftp      ftp         1234  "));
     EXPECT_EQ(r["retr"].toString(), "226 Transfer complete");
     EXPECT_EQ(readFile(work_ / "retrieved.bin"), big);
     EXPECT_EQ(r["stor"].toString(), "226 Transfer complete.");
     EXPECT_EQ(readFile(served_ / "stored.bin"), upload);
     for (const char* refused : {"climb", "absolute", "symlink", "missing"})
-        EXPECT_TRUE(r[refused].toString().startsWith("550")) << refused << ": " << r[refused].toString().toStdString();
+        EXPECT_TRUE(r[refused].toString().startsWith("550"))
+            << refused << ": " << r[refused].toString().toStdString();
     EXPECT_FALSE(fs::exists(served_.parent_path() / "x"));
     EXPECT_TRUE(r["portElsewhere"].toString().startsWith("501"));
     EXPECT_TRUE(r["portOutOfRange"].toString().startsWith("501"));
@@ -144,11 +76,13 @@ TEST_F(FtpServerTest, CurlInActiveModeRetrievesAndStores) {
     writeFile(served_ / "trace.trc", bytes);
     writeFile(work_ / "up.cfg", bytes.substr(0, 1640));
     const QString base = QString("ftp://127.0.0.1:%1/").arg(server_.port());
-    const QStringList common{"-s", "-S", "--disable-eprt", "-P", "127.0.0.1", "-u", "guestuser:guestuser",
-                             "--max-time", "30"};
-    run("curl", common + QStringList{base + "trace.trc", "-o", QString::fromStdString((work_ / "got.trc").string())});
+    const QStringList common{
+        "-s", "-S", "--disable-eprt", "-P", "127.0.0.1", "-u", "guestuser:guestuser", "--max-time", "30"};
+    run("curl",
+        common + QStringList{base + "trace.trc", "-o", QString::fromStdString((work_ / "got.trc").string())});
     EXPECT_EQ(readFile(work_ / "got.trc"), bytes);
-    run("curl", common + QStringList{"-T", QString::fromStdString((work_ / "up.cfg").string()), base + "up.cfg"});
+    run("curl",
+        common + QStringList{"-T", QString::fromStdString((work_ / "up.cfg").string()), base + "up.cfg"});
     EXPECT_EQ(readFile(served_ / "up.cfg"), bytes.substr(0, 1640));
 }
 

@@ -31,13 +31,16 @@ inline constexpr std::string_view kRetrDone = "226 Transfer complete\r\n";
 inline constexpr std::string_view kGoodbye = "221 Goodbye\r\n";
 inline constexpr std::string_view kCommandOk = "200 Command okay\r\n";
 inline constexpr std::string_view kNoDataConnection = "425 Can't open data connection.\r\n";
+inline constexpr std::string_view kClosingIdle = "421 Idle time-out: closing the connection.\r\n";
 inline constexpr std::string_view kTransferAborted = "426 Connection closed; transfer aborted.\r\n";
-inline constexpr std::string_view kLocalError = "451 Requested action aborted: local error in processing.\r\n";
+inline constexpr std::string_view kLocalError =
+    "451 Requested action aborted: local error in processing.\r\n";
 inline constexpr std::string_view kLineTooLong = "500 Command line too long.\r\n";
 inline constexpr std::string_view kBadArguments = "501 Syntax error in parameters or arguments.\r\n";
 inline constexpr std::string_view kNotLoggedIn = "530 Not logged in.\r\n";
 inline constexpr std::string_view kFileUnavailable = "550 Requested action not taken. File unavailable.\r\n";
-inline constexpr std::string_view kStorageExceeded = "552 Requested file action aborted. Exceeded storage allocation.\r\n";
+inline constexpr std::string_view kStorageExceeded =
+    "552 Requested file action aborted. Exceeded storage allocation.\r\n";
 } // namespace reply
 
 // A command line split into its name (upper-cased ASCII) and its argument (the rest after one
@@ -55,7 +58,8 @@ struct DataAddress {
     std::array<std::uint8_t, 4> ip{};
     std::uint16_t port = 0;
 };
-std::optional<DataAddress> parsePortArgument(std::string_view argument, const std::array<std::uint8_t, 4>& peer);
+std::optional<DataAddress> parsePortArgument(std::string_view argument,
+                                             const std::array<std::uint8_t, 4>& peer);
 
 // Whether a command's name may denote a file directly inside the served folder: not empty, at
 // most kMaxNameLength bytes, no folder separator, no drive, not "." or "..", no control character.

@@ -1,10 +1,8 @@
 #include "instrument/ftp/ftp_session.h"
 
-#include <QTimer>
-#include <algorithm>
-#include <chrono>
-#include <ctime>
-#include <system_error>
+#include "platform/clock/clock.h"
+
+#include <array>
 
 namespace vk::instrument::ftp {
 
@@ -12,41 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Bytes taken from the socket at a time: Qt's own buffer for the connection holds no more than
+// one command line either.
+constexpr qint64 kReadPiece = static_cast<qint64>(kMaxCommandLength) + 2;
+
 std::array<std::uint8_t, 4> ipv4Bytes(const QHostAddress& address) {
     bool ok = false;
     const quint32 v = address.toIPv4Address(&ok);
     if (!ok) return {};
-    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-            static_cast<std::uint8_t>(v)};
-}
-
-// A plain file, not followed through a symbolic link.
-bool isPlainFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() == fs::file_type::regular;
-}
-
-std::vector<std::string> plainFileNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto name = it->path().filename().string();
-        if (isServableName(name) && isPlainFile(it->path())) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::optional<FileFacts> factsOf(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) return std::nullopt;
-    const auto written = fs::last_write_time(file, ec);
-    if (ec) return std::nullopt;
-    const auto seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return FileFacts{size, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 } // namespace
@@ -54,9 +27,19 @@ std::optional<FileFacts> factsOf(const fs::path& file) {
 ControlSession::ControlSession(std::unique_ptr<QTcpSocket> socket, fs::path folder, FtpSettings settings,
                                std::function<void(ControlSession*)> closed)
     : socket_(std::move(socket)), folder_(std::move(folder)), settings_(std::move(settings)),
-      closed_(std::move(closed)) {
+      closed_(std::move(closed)), lastActivity_(clock::current().now()) {
     QTcpSocket* s = socket_.get();
-    QObject::connect(s, &QTcpSocket::readyRead, s, [this] { onReadable(); });
+    s->setReadBufferSize(kReadPiece);
+    // Every reply is one whole write: sent at once, not held back for the acknowledgement of the
+    // previous one (which the peer may delay, for example the 150 before a transfer's end).
+    s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    replyTimer_.setSingleShot(true);
+    QObject::connect(&replyTimer_, &QTimer::timeout, s, [this] {
+        // The peer has not read its replies for the whole time-out: give the connection up.
+        if (backlog_.waiting() > 0) closeLater();
+    });
+    QObject::connect(s, &QTcpSocket::readyRead, s, [this] { process(); });
+    QObject::connect(s, &QTcpSocket::bytesWritten, s, [this](qint64 n) { onBytesWritten(n); });
     QObject::connect(s, &QTcpSocket::disconnected, s, [this] { closeLater(); });
     send(reply::kBanner);
 }
@@ -72,40 +55,58 @@ ControlSession::~ControlSession() {
 void ControlSession::closeLater() {
     if (closing_) return;
     closing_ = true;
+    replyTimer_.stop();
     if (transfer_) transfer_->abandon();
     // The owner deletes this session from the event loop, outside the socket's own signal.
     QTimer::singleShot(0, socket_.get(), [this] { closed_(this); });
 }
 
+void ControlSession::closeIdle() {
+    if (closing_) return;
+    send(reply::kClosingIdle);
+    socket_->flush();
+    closeLater();
+}
+
 void ControlSession::send(std::string_view text) {
-    socket_->write(text.data(), static_cast<qint64>(text.size()));
+    if (closing_) return;
+    const auto n = socket_->write(text.data(), static_cast<qint64>(text.size()));
+    if (n > 0) backlog_.queued(static_cast<std::size_t>(n));
+    if (backlog_.waiting() > 0 && !replyTimer_.isActive()) replyTimer_.start(kReplyTimeoutMs);
 }
 
-void ControlSession::onReadable() {
-    pending_ += socket_->readAll();
-    processLines();
+void ControlSession::onBytesWritten(qint64 n) {
+    const bool wasFull = backlog_.full();
+    backlog_.written(static_cast<std::size_t>(n));
+    if (backlog_.waiting() == 0) {
+        replyTimer_.stop();
+    } else {
+        replyTimer_.start(kReplyTimeoutMs); // the peer reads: the time-out counts afresh
+    }
+    if (wasFull && !backlog_.full()) process();
 }
 
-void ControlSession::processLines() {
-    while (!busy_ && !closing_) {
-        const auto end = pending_.indexOf('\n');
-        if (end < 0) {
-            // No line end yet: a line already longer than any command is dropped up to its end.
-            if (static_cast<std::size_t>(pending_.size()) > kMaxCommandLength + 1) {
-                pending_.clear();
-                discarding_ = true;
+void ControlSession::process() {
+    std::array<char, kReadPiece> piece{};
+    while (!closing_) {
+        if (reader_.ready() != CommandReader::Kind::None) {
+            // A command waits for the transfer, or for the peer to read its replies.
+            if (busy_ || backlog_.full()) return;
+            const bool tooLong = reader_.ready() == CommandReader::Kind::TooLong;
+            const std::string line(reader_.line());
+            reader_.pop();
+            lastActivity_ = clock::current().now();
+            if (tooLong) {
+                send(reply::kLineTooLong);
+            } else {
+                handle(line);
             }
-            return;
-        }
-        QByteArray line = pending_.left(end);
-        pending_.remove(0, end + 1);
-        if (line.endsWith('\r')) line.chop(1);
-        if (discarding_ || static_cast<std::size_t>(line.size()) > kMaxCommandLength) {
-            discarding_ = false;
-            send(reply::kLineTooLong);
             continue;
         }
-        handle(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+        const qint64 n = socket_->peek(piece.data(), kReadPiece);
+        if (n <= 0) return;
+        const auto took = reader_.feed(std::string_view(piece.data(), static_cast<std::size_t>(n)));
+        socket_->skip(static_cast<qint64>(took));
     }
 }
 
@@ -115,17 +116,7 @@ bool ControlSession::requireLogIn() {
     return false;
 }
 
-std::optional<fs::path> ControlSession::servedFile(std::string_view name, bool mustExist) {
-    if (!isServableName(name)) return std::nullopt;
-    const auto path = folder_ / std::string(name);
-    std::error_code ec;
-    const auto type = fs::symlink_status(path, ec).type();
-    if (mustExist ? type != fs::file_type::regular : (type != fs::file_type::not_found && type != fs::file_type::regular))
-        return std::nullopt;
-    return path;
-}
-
-void ControlSession::handle(std::string_view line) {
+void ControlSession::handle(const std::string& line) {
     const CommandLine c = splitCommand(line);
     if (c.name == "USER") {
         const bool ok = c.argument == settings_.login;
@@ -147,21 +138,9 @@ void ControlSession::handle(std::string_view line) {
     } else if (c.name == "LIST") {
         if (requireLogIn()) cmdList(c.argument);
     } else if (c.name == "STOR") {
-        if (!requireLogIn()) return;
-        const auto file = servedFile(c.argument, false);
-        if (!file) {
-            send(reply::kFileUnavailable);
-            return;
-        }
-        startTransfer(&DataTransfer::receiveFile, reply::kStorStart, *file, reply::kStorDone);
+        if (requireLogIn()) cmdStor(c.argument);
     } else if (c.name == "RETR") {
-        if (!requireLogIn()) return;
-        const auto file = servedFile(c.argument, true);
-        if (!file) {
-            send(reply::kFileUnavailable);
-            return;
-        }
-        startTransfer(&DataTransfer::sendFile, reply::kRetrStart, *file, reply::kRetrDone);
+        if (requireLogIn()) cmdRetr(c.argument);
     } else if (c.name == "QUIT") {
         send(reply::kGoodbye);
         socket_->disconnectFromHost();
@@ -170,17 +149,16 @@ void ControlSession::handle(std::string_view line) {
     }
 }
 
-void ControlSession::startTransfer(std::unique_ptr<DataTransfer> (*make)(const DataAddress&, const fs::path&,
-                                                                         std::string_view, const FtpSettings&,
-                                                                         DataTransfer::Done),
-                                   std::string_view startReply, const fs::path& file, std::string_view doneReply) {
+void ControlSession::startTransfer(
+    std::string_view startReply,
+    const std::function<std::unique_ptr<DataTransfer>(DataTransfer::Done)>& make) {
     send(startReply);
     if (!dataAddress_) {
         send(reply::kNoDataConnection);
         return;
     }
     busy_ = true;
-    transfer_ = make(*dataAddress_, file, doneReply, settings_, [this](std::string_view r) { transferEnded(r); });
+    transfer_ = make([this](std::string_view r) { transferEnded(r); });
 }
 
 void ControlSession::transferEnded(std::string_view r) {
@@ -189,44 +167,69 @@ void ControlSession::transferEnded(std::string_view r) {
     QTimer::singleShot(0, socket_.get(), [this] {
         transfer_.reset();
         busy_ = false;
-        processLines();
+        lastActivity_ = clock::current().now();
+        process();
+    });
+}
+
+void ControlSession::cmdStor(const std::string& name) {
+    // The name's bytes as they came: no text conversion on the way to the file system.
+    const ServedFolder folder(folder_);
+    if (!folder.storable(name)) {
+        send(reply::kFileUnavailable);
+        return;
+    }
+    StoreTarget target(folder, name);
+    if (!target.valid()) {
+        send(reply::kLocalError);
+        return;
+    }
+    startTransfer(reply::kStorStart, [&](DataTransfer::Done done) {
+        return DataTransfer::receiveFile(*dataAddress_, std::move(target), reply::kStorDone, settings_,
+                                         std::move(done));
+    });
+}
+
+void ControlSession::cmdRetr(const std::string& name) {
+    // Opened once, here, without following a link; the transfer sends from this descriptor.
+    link::FileDescriptor file = ServedFolder(folder_).openForReading(name);
+    if (!file.valid()) {
+        send(reply::kFileUnavailable);
+        return;
+    }
+    startTransfer(reply::kRetrStart, [&](DataTransfer::Done done) {
+        return DataTransfer::sendFile(*dataAddress_, std::move(file), reply::kRetrDone, settings_,
+                                      std::move(done));
     });
 }
 
 void ControlSession::cmdNlst() {
-    send(reply::kListStart);
-    if (!dataAddress_) {
-        send(reply::kNoDataConnection);
-        return;
-    }
-    busy_ = true;
-    transfer_ = DataTransfer::sendText(*dataAddress_, nlstListing(plainFileNames(folder_)), reply::kListDone,
-                                       settings_, [this](std::string_view r) { transferEnded(r); });
+    std::string listing = nlstListing(ServedFolder(folder_).plainFileNames());
+    startTransfer(reply::kListStart, [&](DataTransfer::Done done) {
+        return DataTransfer::sendText(*dataAddress_, std::move(listing), reply::kListDone, settings_,
+                                      std::move(done));
+    });
 }
 
-void ControlSession::cmdList(std::string_view name) {
+void ControlSession::cmdList(const std::string& name) {
+    const ServedFolder folder(folder_);
     std::string lines;
     if (name.empty()) {
         // No name: every file of the folder, one line each.
-        for (const auto& n : plainFileNames(folder_))
-            if (const auto facts = factsOf(folder_ / n)) lines += listLine(*facts, n);
+        for (const auto& n : folder.plainFileNames())
+            if (const auto facts = folder.facts(n)) lines += listLine(*facts, n);
     } else {
-        const auto file = servedFile(name, true);
-        const auto facts = file ? factsOf(*file) : std::nullopt;
+        const auto facts = folder.facts(name);
         if (!facts) {
             send(reply::kFileUnavailable);
             return;
         }
         lines = listLine(*facts, name);
     }
-    send(reply::kListStart);
-    if (!dataAddress_) {
-        send(reply::kNoDataConnection);
-        return;
-    }
-    busy_ = true;
-    transfer_ = DataTransfer::sendText(*dataAddress_, std::move(lines), reply::kListDone, settings_,
-                                       [this](std::string_view r) { transferEnded(r); });
+    startTransfer(reply::kListStart, [&](DataTransfer::Done done) {
+        return DataTransfer::sendText(*dataAddress_, std::move(lines), reply::kListDone, settings_,
+                                      std::move(done));
+    });
 }
 
 } // namespace vk::instrument::ftp

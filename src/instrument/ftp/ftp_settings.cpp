@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t kMaxSettingsBytes = 4096;
 constexpr std::size_t kMaxLoginLength = 64;
+constexpr std::uint32_t kMaxIdleTimeoutSeconds = 7 * 24 * 3600;
 
 template <typename T> bool parseNumber(std::string_view text, T& out) {
     T value{};
@@ -25,7 +26,8 @@ template <typename T> bool parseNumber(std::string_view text, T& out) {
 bool printableLogin(std::string_view login) {
     if (login.empty() || login.size() > kMaxLoginLength) return false;
     for (const char c : login)
-        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F || c == '"') return false;
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F || c == '"')
+            return false;
     return true;
 }
 
@@ -50,13 +52,18 @@ FtpSettings parseFtpSettings(std::string_view text) {
         } else if (key == "storeLimit") {
             std::uint64_t limit = 0;
             if (parseNumber(value, limit) && limit > 0) s.storeLimit = limit;
+        } else if (key == "idleTimeout") {
+            std::uint32_t seconds = 0;
+            if (parseNumber(value, seconds) && seconds > 0 && seconds <= kMaxIdleTimeoutSeconds)
+                s.idleTimeoutSeconds = seconds;
         }
     }
     return s;
 }
 
 std::string formatFtpSettings(const FtpSettings& s) {
-    return fmt::format("login={}\nport={}\nstoreLimit={}\n", s.login, s.port, s.storeLimit);
+    return fmt::format("login={}\nport={}\nstoreLimit={}\nidleTimeout={}\n", s.login, s.port, s.storeLimit,
+                       s.idleTimeoutSeconds);
 }
 
 std::filesystem::path ftpSettingsPath() {

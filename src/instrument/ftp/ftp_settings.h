@@ -4,6 +4,7 @@
 //   login=<the name and password the instrument logs in with>
 //   port=<TCP port the server listens on>
 //   storeLimit=<largest file an instrument may store, in bytes>
+//   idleTimeout=<seconds after which a connection that sent no command is closed>
 // A missing file gives the defaults and is written with them, so the user finds it to edit.
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,9 @@ struct FtpSettings {
     std::string login = "guestuser";
     std::uint16_t port = 21;
     std::uint64_t storeLimit = 256ull * 1024 * 1024;
+    // A control connection that has sent no command for this long (and runs no transfer) is
+    // closed, so that connections an instrument left behind do not hold its places.
+    std::uint32_t idleTimeoutSeconds = 300;
     // A data connection that moves nothing for this long is given up.
     int dataStallMs = 2000;
     // Opening a data connection is given up after this long.

@@ -1,35 +1,64 @@
 #include "instrument/ftp/ftp_transfer.h"
 
-#include <QHostAddress>
-#include <QString>
+#include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
+#include <csignal>
+#include <ctime>
+#include <netinet/in.h>
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vk::instrument::ftp {
 
 namespace {
 
-// Bytes kept queued on the data socket while sending, and the size of one file read.
-constexpr qint64 kSendWindow = 1 << 20;
-constexpr qint64 kChunk = 256 * 1024;
+// Bytes handed to the kernel in one sendfile() call, and read from the socket in one read.
+constexpr std::size_t kSendPiece = 4u << 20;
+constexpr std::size_t kReceivePiece = 256u * 1024;
+// Reads or writes in one turn of the event loop before it gets to run other work.
+constexpr int kPiecesPerTurn = 16;
 
-QHostAddress toHost(const DataAddress& a) {
-    return QHostAddress((static_cast<quint32>(a.ip[0]) << 24) | (static_cast<quint32>(a.ip[1]) << 16) |
-                        (static_cast<quint32>(a.ip[2]) << 8) | a.ip[3]);
-}
+// SIGPIPE held back on this thread while a call may write to a socket whose peer has gone
+// (sendfile() has no MSG_NOSIGNAL); one raised meanwhile is taken off again.
+class HeldSigpipe {
+public:
+    HeldSigpipe() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~HeldSigpipe() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec zero{};
+            while (sigtimedwait(&pipe_, nullptr, &zero) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HeldSigpipe(const HeldSigpipe&) = delete;
+    HeldSigpipe& operator=(const HeldSigpipe&) = delete;
 
-QString qtPath(const std::filesystem::path& p) {
-    return QString::fromStdString(p.string());
-}
+private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+    bool wasPending_ = false;
+};
 
 } // namespace
 
 DataTransfer::DataTransfer(Mode mode, const FtpSettings& settings, std::string_view doneReply, Done done)
-    : mode_(mode), settings_(settings), doneReply_(doneReply), done_(std::move(done)),
-      socket_(std::make_unique<QTcpSocket>()) {
+    : mode_(mode), settings_(settings), doneReply_(doneReply), done_(std::move(done)) {
     timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_,
+                     [this] { finish(connected_ ? reply::kTransferAborted : reply::kNoDataConnection); });
 }
 
 DataTransfer::~DataTransfer() {
@@ -39,12 +68,11 @@ DataTransfer::~DataTransfer() {
 void DataTransfer::abandon() {
     finished_ = true;
     timer_.stop();
-    writable_.reset();
-    if (socket_) {
-        socket_->disconnect();
-        socket_->abort();
-    }
-    if (target_) target_->cancelWriting();
+    // The notifiers may be the ones signalling right now: switched off here, deleted with this.
+    if (readable_) readable_->setEnabled(false);
+    if (writable_) writable_->setEnabled(false);
+    socket_.reset();
+    target_.reset(); // an unfinished store leaves nothing behind
 }
 
 std::unique_ptr<DataTransfer> DataTransfer::sendText(const DataAddress& to, std::string bytes,
@@ -56,154 +84,148 @@ std::unique_ptr<DataTransfer> DataTransfer::sendText(const DataAddress& to, std:
     return t;
 }
 
-std::unique_ptr<DataTransfer> DataTransfer::sendFile(const DataAddress& to, const std::filesystem::path& file,
+std::unique_ptr<DataTransfer> DataTransfer::sendFile(const DataAddress& to, link::FileDescriptor file,
                                                      std::string_view doneReply, const FtpSettings& settings,
                                                      Done done) {
     std::unique_ptr<DataTransfer> t(new DataTransfer(Mode::SendFile, settings, doneReply, std::move(done)));
-    t->sourcePath_ = file;
+    struct stat st {};
+    if (::fstat(file.get(), &st) == 0) t->sourceSize_ = static_cast<std::uint64_t>(st.st_size);
+    t->source_ = std::move(file);
     t->connectTo(to);
     return t;
 }
 
-std::unique_ptr<DataTransfer> DataTransfer::receiveFile(const DataAddress& to, const std::filesystem::path& file,
-                                                        std::string_view doneReply, const FtpSettings& settings,
-                                                        Done done) {
+std::unique_ptr<DataTransfer> DataTransfer::receiveFile(const DataAddress& to, StoreTarget target,
+                                                        std::string_view doneReply,
+                                                        const FtpSettings& settings, Done done) {
     std::unique_ptr<DataTransfer> t(new DataTransfer(Mode::Receive, settings, doneReply, std::move(done)));
-    t->target_ = std::make_unique<QSaveFile>(qtPath(file));
-    t->target_->setDirectWriteFallback(false);
+    t->target_.emplace(std::move(target));
     t->connectTo(to);
     return t;
 }
 
 void DataTransfer::connectTo(const DataAddress& to) {
-    QTcpSocket* s = socket_.get();
-    QObject::connect(s, &QTcpSocket::connected, s, [this] { onConnected(); });
-    QObject::connect(s, &QTcpSocket::bytesWritten, s, [this](qint64) { pump(); });
-    QObject::connect(s, &QTcpSocket::readyRead, s, [this] { onReadable(); });
-    QObject::connect(s, &QTcpSocket::disconnected, s, [this] { onClosed(); });
-    QObject::connect(s, &QTcpSocket::errorOccurred, s, [this](QAbstractSocket::SocketError e) {
-        if (!connected_) {
-            finish(reply::kNoDataConnection);
-        } else if (e == QAbstractSocket::RemoteHostClosedError) {
-            onClosed();
-        } else {
-            finish(reply::kTransferAborted);
-        }
-    });
-    QObject::connect(&timer_, &QTimer::timeout, s, [this] { onStall(); });
     timer_.start(settings_.dataConnectMs);
-    s->connectToHost(toHost(to), to.port);
+    socket_ = link::FileDescriptor(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(to.port);
+    a.sin_addr.s_addr =
+        htonl((static_cast<std::uint32_t>(to.ip[0]) << 24) | (static_cast<std::uint32_t>(to.ip[1]) << 16) |
+              (static_cast<std::uint32_t>(to.ip[2]) << 8) | to.ip[3]);
+    if (!socket_.valid() || (::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 &&
+                             errno != EINPROGRESS)) {
+        // Reported from the event loop, as every other end of a transfer.
+        QTimer::singleShot(0, &timer_, [this] { finish(reply::kNoDataConnection); });
+        return;
+    }
+    writable_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Write);
+    QObject::connect(writable_.get(), &QSocketNotifier::activated, writable_.get(), [this] { onWritable(); });
 }
 
-void DataTransfer::onConnected() {
+void DataTransfer::onWritable() {
     if (finished_) return;
-    connected_ = true;
-    if (mode_ == Mode::SendFile) {
-        source_ = link::FileDescriptor(::open(sourcePath_.c_str(), O_RDONLY | O_CLOEXEC));
-        struct stat st {};
-        if (!source_.valid() || ::fstat(source_.get(), &st) != 0) {
-            finish(reply::kLocalError);
+    if (!connected_) {
+        int error = 0;
+        socklen_t len = sizeof error;
+        if (::getsockopt(socket_.get(), SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
+            finish(reply::kNoDataConnection);
             return;
         }
-        sourceSize_ = static_cast<std::uint64_t>(st.st_size);
+        connected_ = true;
         timer_.start(settings_.dataStallMs);
-        writable_ = std::make_unique<QSocketNotifier>(socket_->socketDescriptor(), QSocketNotifier::Write);
-        QObject::connect(writable_.get(), &QSocketNotifier::activated, socket_.get(), [this] { sendFileChunks(); });
-        sendFileChunks();
-        return;
-    }
-    if (mode_ == Mode::Receive && !target_->open(QIODevice::WriteOnly)) {
-        finish(reply::kLocalError);
-        return;
-    }
-    timer_.start(settings_.dataStallMs);
-    if (mode_ == Mode::Receive) {
-        onReadable();
-        return;
-    }
-    pump();
-}
-
-void DataTransfer::pump() {
-    if (finished_ || !connected_ || mode_ != Mode::SendText) return;
-    timer_.start(settings_.dataStallMs);
-    while (!allQueued_ && socket_->bytesToWrite() < kSendWindow) {
-        if (mode_ == Mode::SendText) {
-            const auto n = std::min<std::size_t>(text_.size() - textSent_, static_cast<std::size_t>(kChunk));
-            if (n > 0 && socket_->write(text_.data() + textSent_, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
-                finish(reply::kTransferAborted);
-                return;
-            }
-            textSent_ += n;
-            allQueued_ = textSent_ == text_.size();
+        if (mode_ == Mode::Receive) {
+            writable_->setEnabled(false);
+            readable_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Read);
+            QObject::connect(readable_.get(), &QSocketNotifier::activated, readable_.get(),
+                             [this] { onReadable(); });
+            return;
         }
     }
-    if (allQueued_ && socket_->bytesToWrite() == 0) {
-        // Everything left: closing the data connection tells the client the transfer is whole.
-        socket_->disconnectFromHost();
-        if (socket_->state() == QAbstractSocket::UnconnectedState) onClosed();
+    if (mode_ == Mode::SendText) {
+        sendText();
+    } else {
+        sendFile();
     }
 }
 
-void DataTransfer::sendFileChunks() {
-    if (finished_) return;
-    const int fd = static_cast<int>(socket_->socketDescriptor());
-    while (sent_ < sourceSize_) {
+void DataTransfer::sendText() {
+    for (int i = 0; i < kPiecesPerTurn && textSent_ < text_.size(); ++i) {
+        const ssize_t n =
+            ::send(socket_.get(), text_.data() + textSent_, text_.size() - textSent_, MSG_NOSIGNAL);
+        if (n > 0) {
+            textSent_ += static_cast<std::size_t>(n);
+            timer_.start(settings_.dataStallMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return; // called again when the socket takes more
+        finish(reply::kTransferAborted);
+        return;
+    }
+    if (textSent_ == text_.size()) sent();
+}
+
+void DataTransfer::sendFile() {
+    const HeldSigpipe held;
+    for (int i = 0; i < kPiecesPerTurn && sent_ < sourceSize_; ++i) {
         auto offset = static_cast<off_t>(sent_);
-        const auto n = ::sendfile(fd, source_.get(), &offset, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                                   sourceSize_ - sent_, kSendWindow)));
+        const ssize_t n =
+            ::sendfile(socket_.get(), source_.get(), &offset,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(sourceSize_ - sent_, kSendPiece)));
         if (n > 0) {
             sent_ += static_cast<std::uint64_t>(n);
             timer_.start(settings_.dataStallMs);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return; // the notifier calls again when the socket can take more
+        if (n < 0 && errno == EAGAIN) return; // called again when the socket takes more
         finish(n == 0 ? reply::kLocalError : reply::kTransferAborted); // the file shrank, or the peer went
         return;
     }
-    writable_.reset();
-    allQueued_ = true;
-    socket_->disconnectFromHost();
-    if (socket_->state() == QAbstractSocket::UnconnectedState) onClosed();
+    if (sent_ == sourceSize_) sent();
+}
+
+void DataTransfer::sent() {
+    // Everything is with the kernel: closing the data connection (in order) tells the client the
+    // transfer is whole.
+    writable_->setEnabled(false);
+    ::shutdown(socket_.get(), SHUT_WR);
+    socket_.reset();
+    finish(doneReply_);
 }
 
 void DataTransfer::onReadable() {
-    if (finished_ || mode_ != Mode::Receive || !connected_) return;
-    timer_.start(settings_.dataStallMs);
-    const QByteArray bytes = socket_->readAll();
-    if (bytes.isEmpty()) return;
-    received_ += static_cast<std::uint64_t>(bytes.size());
-    if (received_ > settings_.storeLimit) {
-        finish(reply::kStorageExceeded);
-        return;
-    }
-    if (target_->write(bytes) != bytes.size()) finish(reply::kLocalError);
-}
-
-void DataTransfer::onClosed() {
     if (finished_) return;
-    if (!connected_) {
-        finish(reply::kNoDataConnection);
-        return;
-    }
-    if (mode_ == Mode::Receive) {
-        onReadable();
-        if (finished_) return;
-        if (!target_->commit()) {
-            finish(reply::kLocalError);
+    std::vector<char> buffer(kReceivePiece);
+    for (int i = 0; i < kPiecesPerTurn; ++i) {
+        const ssize_t n = ::read(socket_.get(), buffer.data(), buffer.size());
+        if (n > 0) {
+            timer_.start(settings_.dataStallMs);
+            received_ += static_cast<std::uint64_t>(n);
+            if (received_ > settings_.storeLimit) {
+                finish(reply::kStorageExceeded);
+                return;
+            }
+            if (!target_->write(buffer.data(), static_cast<std::size_t>(n))) {
+                finish(reply::kLocalError);
+                return;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n < 0) {
+            // A reset or any other read error: the transfer failed, the target stays as it was.
+            finish(reply::kTransferAborted);
             return;
         }
-        target_.reset();
-        finish(doneReply_);
+        // An orderly close after the data: the whole file arrived.
+        readable_->setEnabled(false);
+        socket_.reset();
+        finish(target_->commit() ? std::string_view(doneReply_) : reply::kLocalError);
         return;
     }
-    // Sending: the peer closing before everything went out cuts the transfer short.
-    finish(allQueued_ && socket_->bytesToWrite() == 0 ? std::string_view(doneReply_) : reply::kTransferAborted);
-}
-
-void DataTransfer::onStall() {
-    finish(connected_ ? reply::kTransferAborted : reply::kNoDataConnection);
 }
 
 void DataTransfer::finish(std::string_view reply) {
