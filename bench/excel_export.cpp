@@ -57,7 +57,7 @@ void BM_ExportFiveTraces(benchmark::State& state) {
     state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["cells"] = 5.0 * 2 * 100000;
 }
-BENCHMARK(BM_ExportFiveTraces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportFiveTraces)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same cells written straight from the samples: headings, then per row X and Y of each trace
 // (X = i x secondsPerPoint, Y = sample x gain), points 50000 and on in the second sheet.
@@ -98,7 +98,7 @@ void BM_LibraryFloor(benchmark::State& state) {
     }
     state.counters["cells"] = 5.0 * 2 * 100000;
 }
-BENCHMARK(BM_LibraryFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibraryFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

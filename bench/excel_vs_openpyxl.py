@@ -17,12 +17,19 @@ import time
 import openpyxl
 
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
-out = subprocess.run([os.path.join(build, "bench_excel_export"), "--benchmark_format=json"],
+# Five rounds of each, interleaved, so that a busy moment of the machine does not fall on one side
+# only; each side counts its fastest round.
+REPETITIONS = 5
+out = subprocess.run([os.path.join(build, "bench_excel_export"), "--benchmark_format=json",
+                      "--benchmark_repetitions=%d" % REPETITIONS, "--benchmark_enable_random_interleaving=true"],
                      check=True, capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
-runs = {b["name"].split("/")[0]: b for b in json.loads(out.stdout)["benchmarks"]}
-ours = runs["BM_ExportFiveTraces"]
+rounds = {}
+for b in json.loads(out.stdout)["benchmarks"]:
+    if b.get("run_type", "iteration") == "iteration":
+        rounds.setdefault(b["name"].split("/")[0], []).append(b)
+ours = min(rounds["BM_ExportFiveTraces"], key=lambda b: b["real_time"])
 ours_ms = ours["real_time"]
-floor_ms = runs["BM_LibraryFloor"]["real_time"]
+floor_ms = min(b["real_time"] for b in rounds["BM_LibraryFloor"])
 
 def openpyxl_export(path):
     book = openpyxl.Workbook(write_only=True)
