@@ -69,8 +69,10 @@ std::string writeSheet(lxw_worksheet* ws, const Sheet& sheet, lxw_format* dateFo
 
 bool holdsDates(const Workbook& book) {
     for (const Sheet& sheet : book.sheets)
-        for (int col = 1; col <= kColumnCount; ++col)
-            if (std::ranges::find(sheet.kinds(col), Sheet::Kind::Date) != sheet.kinds(col).end()) return true;
+        for (int col = 1; col <= kColumnCount; ++col) {
+            const auto kinds = sheet.kinds(col);
+            if (std::ranges::find(kinds, Sheet::Kind::Date) != kinds.end()) return true;
+        }
     return false;
 }
 
