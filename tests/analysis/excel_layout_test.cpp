@@ -17,7 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const ExportWords kWords{"Waveform", "Fault", "Date ", "Please wait ...", "Warning !", "Uncalibrated channel"};
+const ExportWords kWords{"Waveform",        "Fault",     "Date ",
+                         "Please wait ...", "Warning !", "Uncalibrated channel"};
 
 // Records what the export shows; aborts once at a given trace and percentage.
 struct RecordingProgress : ExportProgress {
@@ -28,7 +29,9 @@ struct RecordingProgress : ExportProgress {
     bool show(int percent) override {
         return !(static_cast<int>(lines.size()) - 1 == abortAtStart && percent >= abortAtPercent);
     }
-    void warn(const std::string& title, const std::string& text) override { warnings.push_back(title + "|" + text); }
+    void warn(const std::string& title, const std::string& text) override {
+        warnings.push_back(title + "|" + text);
+    }
 };
 
 ExportSlot slot(std::size_t n, double gain, double offset, double spp, double (*y)(std::size_t)) {
@@ -52,9 +55,9 @@ protected:
 
     QJsonObject read(const fs::path& xlsx, const QStringList& cells) {
         QProcess p;
-        p.start("/usr/bin/python3",
-                QStringList{VKDORAN_SOURCE_DIR "/tests/analysis/xlsx_reader.py", QString::fromStdString(xlsx.string())} +
-                    cells);
+        p.start("/usr/bin/python3", QStringList{VKDORAN_SOURCE_DIR "/tests/analysis/xlsx_reader.py",
+                                                QString::fromStdString(xlsx.string())} +
+                                        cells);
         p.waitForFinished(120000);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -133,14 +136,15 @@ TEST_F(ExcelLayoutTest, XyWindowsScaleXWithTheXTraceAndAnAbortSkipsToTheNextTrac
     EXPECT_DOUBLE_EQ(s.number(3 + 10, 4), 10 * 0.5 - 1); // X scaled by slot 0's gain and offset
     EXPECT_DOUBLE_EQ(s.number(3 + 10, 5), 10 * 2.0);
     EXPECT_EQ(s.kind(3 + 48, 1), Sheet::Kind::Number);
-    EXPECT_EQ(s.kind(3 + 60, 1), Sheet::Kind::Empty); // aborted trace
+    EXPECT_EQ(s.kind(3 + 60, 1), Sheet::Kind::Empty);  // aborted trace
     EXPECT_EQ(s.kind(3 + 99, 4), Sheet::Kind::Number); // the next trace is whole
 }
 
 TEST_F(ExcelLayoutTest, RecorderBlocksAreDatedAndSkipInvalidLeadingSamples) {
     RecorderWindowExport w;
     // Ten blocks of 5000 samples at 1 ms; channel 1 begins each block with three invalid samples.
-    w.traces[0] = slot(50000, 0.01, 0, 0.001, [](std::size_t i) { return i % 5000 < 3 ? -500.0 : double(i % 100); });
+    w.traces[0] =
+        slot(50000, 0.01, 0, 0.001, [](std::size_t i) { return i % 5000 < 3 ? -500.0 : double(i % 100); });
     w.traces[0].x.clear();
     const std::uint32_t end0 = *units::ConversionDate01011970(2020, 2, 29, 23, 59, 50);
     for (int b = 0; b < 10; ++b) {
@@ -171,6 +175,38 @@ TEST_F(ExcelLayoutTest, RecorderBlocksAreDatedAndSkipInvalidLeadingSamples) {
     EXPECT_TRUE(r["1:A5003"].isNull()); // the empty row after the block
     EXPECT_EQ(r["1:A5004"].toString(), "Waveform Recorder - Fault N°2 / 10");
     EXPECT_EQ(r["1:A5006"].toString(), "01/03/2020 00:59:45.000");
+}
+
+TEST_F(ExcelLayoutTest, ALoggerIsDatedOnBothSheets) {
+    // One block of 100000 samples at 1 ms: samples 50000 and on go to the second sheet, which the
+    // writer fills beside the first; both sheets' date cells must carry the date format.
+    RecorderWindowExport w;
+    w.traces[0] = slot(100000, 0.5, 1, 0.001, [](std::size_t i) { return double(i % 1000); });
+    w.traces[0].x.clear();
+    shell::RecorderTimeRecord rec;
+    rec.samplesPerBlock = 100000;
+    rec.totalSamples = 100000;
+    rec.startTime = *units::ConversionDate01011970(2020, 2, 29, 23, 59, 50);
+    w.records.push_back(rec);
+    Workbook book;
+    RecordingProgress progress;
+    layoutRecorderWindow(w, kWords, book, progress);
+
+    const auto out = file("logger.xlsx");
+    ASSERT_EQ(writeXlsx(book, out), "");
+    const auto r =
+        read(out, {"1:A1", "1:A3", "1:B3", "1:A50002", "2:A1", "2:A2", "2:B2", "2:A3", "2:B3", "2:A50002"});
+    EXPECT_EQ(r["sheets"].toArray(), QJsonArray({"1 -> 50000", "50001 -> 100000"}));
+    EXPECT_EQ(r["1:A1"].toString(), "Waveform Logger");
+    EXPECT_EQ(r["1:A3"].toString(), "29/02/2020 23:59:50.000");
+    EXPECT_DOUBLE_EQ(r["1:B3"].toDouble(), -1);
+    EXPECT_EQ(r["1:A50002"].toString(), "01/03/2020 00:00:39.999");
+    EXPECT_EQ(r["2:A1"].toString(), "Waveform Logger");
+    EXPECT_EQ(r["2:A2"].toString(), "Date ");
+    EXPECT_EQ(r["2:B2"].toString(), "CH1");
+    EXPECT_EQ(r["2:A3"].toString(), "01/03/2020 00:00:40.000");
+    EXPECT_DOUBLE_EQ(r["2:B3"].toDouble(), 0 * 0.5 - 1);
+    EXPECT_EQ(r["2:A50002"].toString(), "01/03/2020 00:01:29.999");
 }
 
 TEST_F(ExcelLayoutTest, RecorderBlocksNeverOutrunTheTimeRecords) {

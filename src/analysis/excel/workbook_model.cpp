@@ -29,9 +29,10 @@ const Sheet::Column* Sheet::find(int row, int col) const {
 
 void Sheet::setNumber(int row, int col, double value) {
     auto& c = column(row, col);
-    c.kinds[static_cast<std::size_t>(row - 1)] = Kind::Number;
+    auto& kind = c.kinds[static_cast<std::size_t>(row - 1)];
+    if (kind == Kind::Text) texts_.erase({row, col});
+    kind = Kind::Number;
     c.values[static_cast<std::size_t>(row - 1)] = value;
-    texts_.erase({row, col});
 }
 
 void Sheet::setText(int row, int col, std::string text) {
@@ -42,9 +43,10 @@ void Sheet::setText(int row, int col, std::string text) {
 
 void Sheet::setDate(int row, int col, DateCell date) {
     auto& c = column(row, col);
-    c.kinds[static_cast<std::size_t>(row - 1)] = Kind::Date;
+    auto& kind = c.kinds[static_cast<std::size_t>(row - 1)];
+    if (kind == Kind::Text) texts_.erase({row, col});
+    kind = Kind::Date;
     c.values[static_cast<std::size_t>(row - 1)] = double(date.seconds) + date.milliseconds / 1000.0;
-    texts_.erase({row, col});
 }
 
 Sheet::Kind Sheet::kind(int row, int col) const {
@@ -66,6 +68,16 @@ DateCell Sheet::date(int row, int col) const {
     const double v = number(row, col);
     const double whole = std::floor(v);
     return {static_cast<std::uint32_t>(whole), static_cast<int>(std::lround((v - whole) * 1000.0)) % 1000};
+}
+
+std::span<const Sheet::Kind> Sheet::kinds(int col) const {
+    if (col < 1 || col > kColumnCount) return {};
+    return columns_[static_cast<std::size_t>(col - 1)].kinds;
+}
+
+std::span<const double> Sheet::numbers(int col) const {
+    if (col < 1 || col > kColumnCount) return {};
+    return columns_[static_cast<std::size_t>(col - 1)].values;
 }
 
 } // namespace vk::analysis::excel

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,11 @@ public:
     double number(int row, int column) const;
     const std::string& text(int row, int column) const;
     DateCell date(int row, int column) const;
+
+    // A whole column for the writer, row 1 first: the kinds of its cells and their numbers (dates
+    // as seconds + milliseconds / 1000). Both end at the column's last cell set.
+    std::span<const Kind> kinds(int column) const;
+    std::span<const double> numbers(int column) const;
 
     std::string name;     // empty: the writer's default name
     bool visible = false; // shown as the active sheet
