@@ -23,6 +23,9 @@
 #include <cmath>
 #include <cstddef>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vk::graph {
 
@@ -147,6 +150,54 @@ void addPoint(PolylineBuilder<Point>& builder, const Viewport& vp, double x, dou
     builder.add(roundPixel(fx), roundPixel(fy));
 }
 
+// The lowest and highest of n > 0 values, and whether all of them are finite (when not, lo and hi
+// mean nothing). Four independent running minima and maxima (two SSE2 pairs where available): the order does
+// not matter when every value is finite, and the loop is no longer one long chain of dependent comparisons.
+inline bool columnRange(const double* v, std::size_t n, double& lo, double& hi) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // minpd and maxpd keep their second operand unless the first is smaller (larger): the same
+    // choice as the scalar loop below.
+    __m128d lo0 = _mm_set1_pd(v[0]), lo1 = lo0, hi0 = lo0, hi1 = lo0;
+    __m128d z0 = _mm_setzero_pd(), z1 = z0;
+    for (; k + 4 <= n; k += 4) {
+        const __m128d a = _mm_loadu_pd(v + k), b = _mm_loadu_pd(v + k + 2);
+        lo0 = _mm_min_pd(a, lo0);
+        lo1 = _mm_min_pd(b, lo1);
+        hi0 = _mm_max_pd(a, hi0);
+        hi1 = _mm_max_pd(b, hi1);
+        z0 = _mm_add_pd(z0, _mm_sub_pd(a, a));
+        z1 = _mm_add_pd(z1, _mm_sub_pd(b, b));
+    }
+    double lo4[4], hi4[4], zero4[4];
+    _mm_storeu_pd(lo4, lo0);
+    _mm_storeu_pd(lo4 + 2, lo1);
+    _mm_storeu_pd(hi4, hi0);
+    _mm_storeu_pd(hi4 + 2, hi1);
+    _mm_storeu_pd(zero4, z0);
+    _mm_storeu_pd(zero4 + 2, z1);
+#else
+    double lo4[4] = {v[0], v[0], v[0], v[0]}, hi4[4] = {v[0], v[0], v[0], v[0]};
+    double zero4[4] = {0, 0, 0, 0};
+    for (; k + 4 <= n; k += 4)
+        for (std::size_t u = 0; u < 4; ++u) {
+            const double x = v[k + u];
+            lo4[u] = x < lo4[u] ? x : lo4[u];
+            hi4[u] = x > hi4[u] ? x : hi4[u];
+            zero4[u] += x - x;
+        }
+#endif
+    for (; k < n; ++k) {
+        const double x = v[k];
+        lo4[0] = x < lo4[0] ? x : lo4[0];
+        hi4[0] = x > hi4[0] ? x : hi4[0];
+        zero4[0] += x - x;
+    }
+    lo = std::min(std::min(lo4[0], lo4[1]), std::min(lo4[2], lo4[3]));
+    hi = std::max(std::max(hi4[0], hi4[1]), std::max(hi4[2], hi4[3]));
+    return (zero4[0] + zero4[1]) + (zero4[2] + zero4[3]) == 0;
+}
+
 // Decimation of a waveform on linear axes, column by column: the points of one pixel column are
 // found from the X mapping, and only the column's first, lowest, highest and last values are
 // mapped (the mapping is monotonic, so they give the same pixels as mapping every point). A
@@ -173,13 +224,7 @@ void waveformColumns(const Plot& plot, const Viewport& vp, IndexRange range,
                 --j;
         }
         double lo = ys[i], hi = ys[i];
-        bool finite = true;
-        for (std::size_t k = i; k < j; ++k) {
-            const double v = ys[k];
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            finite &= (v - v == 0);
-        }
+        const bool finite = columnRange(ys + i, j - i, lo, hi);
         const double fFirst = vp.y.toPixel(ys[i]), fLast = vp.y.toPixel(ys[j - 1]);
         const double fLo = vp.y.toPixel(lo), fHi = vp.y.toPixel(hi);
         if (finite && std::isfinite(fFirst) && std::isfinite(fLast) && std::isfinite(fLo) &&
@@ -228,6 +273,28 @@ inline long long floorDiv(long long a, long long b) { // b > 0
     const long long q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
+// floor(n / d) for n = n0, n0 + step, n0 + 2 step, ... (d > 0, |step| <= d), one addition per step.
+class FloorStep {
+public:
+    FloorStep(long long n0, long long d, long long step) : d_(d), step_(step) {
+        q_ = floorDiv(n0, d);
+        r_ = n0 - q_ * d; // 0 <= r_ < d
+    }
+    long long quotient() const { return q_; }
+    void next() {
+        r_ += step_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        } else if (r_ < 0) {
+            r_ += d_;
+            --q_;
+        }
+    }
+
+private:
+    long long d_, step_, q_ = 0, r_ = 0;
+};
 } // namespace detail
 
 // Calls span(column, top, bottom) (bounds included, top <= bottom) for the pixels of the closed
@@ -252,9 +319,12 @@ void rasteriseSegment(int xa, int ya, int xb, int yb, const SpanClip& clip, Span
             dy = -dy;
         }
         const int from = std::max(xa, clip.left), to = std::min(xb, clip.right);
-        for (int c = from; c <= to; ++c) {
-            const long long row = ya + detail::floorDiv(2 * ((long long)c - xa) * dy + dx, 2 * dx);
-            if (row >= clip.top && row <= clip.bottom) span(c, int(row), int(row));
+        if (from > to) return;
+        // row(c) = ya + floor((2 (c - xa) dy + dx) / (2 dx)), stepped without dividing: |2 dy| <= 2 dx.
+        detail::FloorStep row(2 * ((long long)from - xa) * dy + dx, 2 * dx, 2 * dy);
+        for (int c = from; c <= to; ++c, row.next()) {
+            const long long r = ya + row.quotient();
+            if (r >= clip.top && r <= clip.bottom) span(c, int(r), int(r));
         }
         return;
     }
@@ -265,10 +335,13 @@ void rasteriseSegment(int xa, int ya, int xb, int yb, const SpanClip& clip, Span
         dy = -dy;
     }
     const int from = std::max(ya, clip.top), to = std::min(yb, clip.bottom);
+    if (from > to) return;
+    // column(r) = xa + floor((2 (r - ya) dx + dy) / (2 dy)), stepped: |2 dx| < 2 dy.
+    detail::FloorStep col(2 * ((long long)from - ya) * dx + dy, 2 * dy, 2 * dx);
     bool open = false;
     int column = 0, top = 0;
-    for (int r = from; r <= to; ++r) {
-        const long long c = xa + detail::floorDiv(2 * ((long long)r - ya) * dx + dy, 2 * dy);
+    for (int r = from; r <= to; ++r, col.next()) {
+        const long long c = xa + col.quotient();
         if (open && c == column) continue;
         if (open) span(column, top, r - 1);
         open = c >= clip.left && c <= clip.right;
