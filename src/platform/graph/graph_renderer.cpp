@@ -239,10 +239,16 @@ const QPolygon& polygonPixels(const Plot& plot, const Viewport& vp) {
 }
 
 void addPolygon(PolygonCanvas& canvas, const Plot& plot, const Viewport& vp) {
+    const QPen pen = tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle);
+    // A polygon drawn before with the same mapping has the same points: its pixels are kept.
+    if (plot.pixels && plot.pixels->mapped && plot.pixels->viewport == vp &&
+        canvas.addKept(pen, plot.style.colour, plot.fillColour, plot.pixels))
+        return;
     const QPolygon& poly = polygonPixels(plot, vp);
     if (poly.isEmpty()) return;
-    canvas.add(poly, tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle),
-               plot.style.colour, plot.fillColour, plot.pixels);
+    canvas.add(poly, pen, plot.style.colour, plot.fillColour, plot.pixels);
+    plot.pixels->mapped = true;
+    plot.pixels->viewport = vp;
 }
 
 void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing, QImage* direct) {
