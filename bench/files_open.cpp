@@ -1,9 +1,11 @@
 // Opening a 100000-point trace file into a graph window: decoding, the backing copy, the plot
-// and the marker, on a running main window (offscreen). Each round clears the slot again.
+// and the marker, on a running main window (offscreen). Each round clears the slot again. Beside
+// it, a plain read of the same file.
 #include "../tests/files/fixtures.h"
 #include "files/files_state.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
+#include "platform/paths/atomic_file.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/scripted_prompter.h"
@@ -53,6 +55,16 @@ void BM_OpenMultiChannelTrace100000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_OpenMultiChannelTrace100000)->Unit(benchmark::kMillisecond);
+
+// The reference beside it: reading the same file whole, nothing else.
+void BM_PlainReadOfTheFile(benchmark::State& state) {
+    const fs::path path = writeMultiChannelFile(paths::workFolder());
+    for (auto _ : state) {
+        const auto bytes = paths::readWholeFile(path, std::size_t(1) << 24);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_PlainReadOfTheFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

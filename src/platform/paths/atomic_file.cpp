@@ -111,12 +111,12 @@ std::optional<Temporary> createTemporary(const std::string& prefix, mode_t mode)
 // Writes the whole new content over the file itself (its identity, mode and links stay). The
 // content is complete in memory before the first byte is written, so only a failure during the
 // write itself can leave the file part old, part new.
-bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
+bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes, Durability durability) {
     Fd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     if (!writeAll(fd.get(), bytes)) return false;
     if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return false;
-    if (::fsync(fd.get()) != 0) return false;
+    if (durability == Durability::Durable && ::fsync(fd.get()) != 0) return false;
     return fd.close();
 }
 
@@ -140,7 +140,7 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
     return out;
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability) {
     const auto target = resolveLinks(file);
     if (!target) return false;
     struct stat st {};
@@ -153,7 +153,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         if (!S_ISREG(st.st_mode) || !mayWrite(*target, st)) return false;
         // A file with other names, or in a folder where nothing new can be made, is rewritten
         // where it is.
-        if (st.st_nlink > 1 || !folderWritable) return rewriteInPlace(*target, bytes);
+        if (st.st_nlink > 1 || !folderWritable) return rewriteInPlace(*target, bytes, durability);
     } else if (!folderWritable) {
         return false;
     }
@@ -174,19 +174,21 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         }
         if (::fchmod(fd.get(), st.st_mode & 07777) != 0) return false;
     }
-    if (::fsync(fd.get()) != 0) return false;
+    if (durability == Durability::Durable && ::fsync(fd.get()) != 0) return false;
     if (!fd.close()) return false;
     if (std::rename(temp->path.c_str(), target->c_str()) != 0) return false;
     guard.release();
+    if (durability == Durability::Scratch) return true;
     // Make the rename itself durable.
     Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) ::fsync(dirFd.get());
     return true;
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    return writeFileAtomically(file,
-                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         Durability durability) {
+    return writeFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), durability);
 }
 
 } // namespace vk::paths

@@ -41,7 +41,9 @@ bool writeBackingFile(const fs::path& opened, int window, int slot, std::size_t 
     std::error_code ec;
     if (fs::equivalent(opened, backing, ec)) return true;
     const auto bytes = paths::readWholeFile(opened, maxBytes);
-    return bytes && paths::writeFileAtomically(backing, *bytes);
+    // The backing copy lives in the work folder, which does not outlive the program: no wait
+    // for the disk.
+    return bytes && paths::writeFileAtomically(backing, *bytes, paths::Durability::Scratch);
 }
 
 int plotTrace(int panel, const Trace& trace, int colour) {
