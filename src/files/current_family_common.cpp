@@ -74,11 +74,15 @@ namespace {
 template <bytes::Order order>
 void decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
     // The no-sample marker gives 0 on slow time bases; otherwise it decodes like any other word.
-    const double marker = decodeWord32(kNoSample, secondsPerDivision);
+    // The choice is made on the signed code with a mask, so that the loop stays free of branches
+    // and vectorises (0 times the scale is the 0.0 of decodeWord32).
+    const std::int32_t markerCode =
+        decodeWord32(kNoSample, secondsPerDivision) == 0.0 ? 0 : signedCode20(kNoSample);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint32_t word = bytes::loadU32(words + 4 * i, order);
-        const double value = decode20(word);
-        out[i] = word == kNoSample ? marker : value;
+        const std::int32_t isMarker = -static_cast<std::int32_t>(word == kNoSample);
+        const std::int32_t code = (signedCode20(word) & ~isMarker) | (markerCode & isMarker);
+        out[i] = static_cast<double>(code) * kRawPerCode20;
     }
 }
 

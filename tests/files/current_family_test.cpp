@@ -410,3 +410,20 @@ TEST(CurrentFamilyTables, TimeBaseAndRangeEntries) {
     for (std::size_t i = 1; i < kTimeBaseTable.size(); ++i)
         EXPECT_GT(kTimeBaseTable[i], kTimeBaseTable[i - 1]);
 }
+
+// Every 20-bit and 12-bit code gives exactly the double of the division by the codes per raw unit,
+// as the instruments' own software computes it (the divisors kept out of the compiler's reach).
+TEST(CurrentFamilyTables, EveryCodeDecodesToTheQuotient) {
+    using namespace vk::files::current;
+    volatile double codesPerRaw20 = 1310.72;
+    volatile double codesPerRaw12 = 2.56;
+    const double d20 = codesPerRaw20;
+    const double d12 = codesPerRaw12;
+    int mismatches = 0;
+    for (std::uint32_t code = 0; code < 0x100000u; ++code)
+        if (decode20(0xFFF00000u | code) != (static_cast<double>(code) - 0x80000) / d20) ++mismatches;
+    for (std::uint32_t code = 0; code < 0x1000u; ++code)
+        if (decode12(static_cast<std::uint16_t>(0xF000u | code)) != (static_cast<double>(code) - 2048) / d12)
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+}
