@@ -1,5 +1,7 @@
 #include "platform/paths/atomic_file.h"
 
+#include "platform/paths/file_reader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -123,20 +125,9 @@ bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes, D
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+    FileReader reader(file);
     std::string out;
-    char buffer[8192];
-    while (out.size() < maxBytes) {
-        const std::size_t want = std::min(sizeof buffer, maxBytes - out.size());
-        const ssize_t n = ::read(fd.get(), buffer, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (!reader.isOpen() || !reader.readUpTo(out, maxBytes)) return std::nullopt;
     return out;
 }
 
@@ -176,6 +167,13 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     }
     if (durability == Durability::Durable && ::fsync(fd.get()) != 0) return false;
     if (!fd.close()) return false;
+    // A rename over an existing file makes some file systems (ext4) push the new content to the
+    // disk at once. A scratch copy swaps places with the file it replaces instead, the same
+    // all-or-nothing change for readers; the old content, now under the temporary's name, goes
+    // with the temporary. Where the file system cannot swap, it is renamed over it.
+    if (exists && durability == Durability::Scratch &&
+        ::renameat2(AT_FDCWD, temp->path.c_str(), AT_FDCWD, target->c_str(), RENAME_EXCHANGE) == 0)
+        return true;
     if (std::rename(temp->path.c_str(), target->c_str()) != 0) return false;
     guard.release();
     if (durability == Durability::Scratch) return true;
