@@ -70,25 +70,35 @@ void repairSamples(std::vector<double>& s) {
 
 namespace {
 // The sample loops: the block's bounds were checked once by the caller, the order is a constant
-// of each instance, and the loop body has no branch, so the words are read with plain loads.
+// of each instance, and the loop body has no branch, so the words are read with plain loads. Each
+// returns the lowest value it wrote: the lowest code times the scale, the same double as the
+// lowest of the products (the products are exact), found on the integers in the same loop.
 template <bytes::Order order>
-void decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
+double decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
     // The no-sample marker gives 0 on slow time bases; otherwise it decodes like any other word.
     // The choice is made on the signed code with a mask, so that the loop stays free of branches
     // and vectorises (0 times the scale is the 0.0 of decodeWord32).
     const std::int32_t markerCode =
         decodeWord32(kNoSample, secondsPerDivision) == 0.0 ? 0 : signedCode20(kNoSample);
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint32_t word = bytes::loadU32(words + 4 * i, order);
         const std::int32_t isMarker = -static_cast<std::int32_t>(word == kNoSample);
         const std::int32_t code = (signedCode20(word) & ~isMarker) | (markerCode & isMarker);
+        lowest = std::min(lowest, code);
         out[i] = static_cast<double>(code) * kRawPerCode20;
     }
+    return static_cast<double>(lowest) * kRawPerCode20;
 }
 
-template <bytes::Order order> void decodeBlock16(const std::uint8_t* words, std::span<double> out) {
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = decode12(bytes::loadU16(words + 2 * i, order));
+template <bytes::Order order> double decodeBlock16(const std::uint8_t* words, std::span<double> out) {
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::int32_t code = signedCode12(bytes::loadU16(words + 2 * i, order));
+        lowest = std::min(lowest, code);
+        out[i] = static_cast<double>(code) * kRawPerCode12;
+    }
+    return static_cast<double>(lowest) * kRawPerCode12;
 }
 
 // The descriptor, then the samples from the checked block of pointCount words of wordBytes each.
@@ -106,8 +116,12 @@ DecodeResult decodeWords(const ScaleFields& fields, std::span<const std::uint8_t
     double previous = 0;
     for (std::size_t first = 0; first < all.size(); first += kChunkSamples) {
         const auto chunk = all.subspan(first, std::min(kChunkSamples, all.size() - first));
-        decodeBlock(block->data() + first * wordBytes, chunk, d.secondsPerDivision);
-        previous = first == 0 ? repairRun(chunk.subspan(1), chunk[0]) : repairRun(chunk, previous);
+        const double lowest = decodeBlock(block->data() + first * wordBytes, chunk, d.secondsPerDivision);
+        // A chunk without invalid samples has nothing to repair.
+        if (!(lowest < kInvalidBelow))
+            previous = chunk.back();
+        else
+            previous = first == 0 ? repairRun(chunk.subspan(1), chunk[0]) : repairRun(chunk, previous);
     }
     repairFirstSample(all);
     result.trace.samples = std::move(samples);
@@ -120,9 +134,8 @@ DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8
     return decodeWords(fields, data, at, 4,
                        [order](const std::uint8_t* words, std::span<double> out, double spd) {
                            if (order == bytes::Order::Big)
-                               decodeBlock32<bytes::Order::Big>(words, out, spd);
-                           else
-                               decodeBlock32<bytes::Order::Little>(words, out, spd);
+                               return decodeBlock32<bytes::Order::Big>(words, out, spd);
+                           return decodeBlock32<bytes::Order::Little>(words, out, spd);
                        });
 }
 
@@ -131,9 +144,8 @@ DecodeResult decodeWords16(const ScaleFields& fields, std::span<const std::uint8
     return decodeWords(fields, data, at, 2,
                        [order](const std::uint8_t* words, std::span<double> out, double) {
                            if (order == bytes::Order::Big)
-                               decodeBlock16<bytes::Order::Big>(words, out);
-                           else
-                               decodeBlock16<bytes::Order::Little>(words, out);
+                               return decodeBlock16<bytes::Order::Big>(words, out);
+                           return decodeBlock16<bytes::Order::Little>(words, out);
                        });
 }
 

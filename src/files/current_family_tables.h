@@ -59,8 +59,11 @@ inline double decode20(std::uint32_t word) {
 // 12-bit code of a 16-bit word, in raw units; the upper four bits are ignored. Divided by 2.56
 // codes per raw unit, that is multiplied by 25 / 64 (exact, as above).
 inline constexpr double kRawPerCode12 = 25.0 / 64.0;
+inline std::int32_t signedCode12(std::uint16_t word) {
+    return static_cast<std::int32_t>(word & 0xFFFu) - 2048;
+}
 inline double decode12(std::uint16_t word) {
-    return static_cast<double>(static_cast<std::int32_t>(word & 0xFFFu) - 2048) * kRawPerCode12;
+    return static_cast<double>(signedCode12(word)) * kRawPerCode12;
 }
 
 } // namespace vk::files::current
