@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vk::files::current {
 
@@ -39,18 +42,33 @@ bool fillDescriptor(const ScaleFields& f, TraceDescriptor& d) {
 }
 
 namespace {
-// Step 8 over a run of samples: an invalid sample takes the value before it, `previous` for the
-// first of the run. Returns the run's last repaired value. That value stays in a register:
-// invalid samples are rare, so the loop is a well-predicted compare that stores only where it
-// repairs.
-double repairRun(std::span<double> s, double previous) {
-    for (double& v : s) {
-        if (v < kInvalidBelow)
-            v = previous;
-        else
-            previous = v;
+// The index of the first sample below kInvalidBelow at or after `from`, or s.size(). Valid
+// stretches are passed four samples at a time (SSE2 where available); the decoded samples are never
+// NaN, and the compare is the scalar one.
+std::size_t nextInvalid(std::span<const double> s, std::size_t from) {
+#if defined(__SSE2__)
+    const __m128d limit = _mm_set1_pd(kInvalidBelow);
+    for (; from + 4 <= s.size(); from += 4) {
+        const __m128d a = _mm_loadu_pd(s.data() + from);
+        const __m128d b = _mm_loadu_pd(s.data() + from + 2);
+        if (_mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(a, limit), _mm_cmplt_pd(b, limit))) != 0) break;
     }
-    return previous;
+#endif
+    while (from < s.size() && !(s[from] < kInvalidBelow))
+        ++from;
+    return from;
+}
+
+// Step 8 over a run of samples: an invalid sample takes the value before it, `previous` for the
+// first of the run. Returns the run's last repaired value. Invalid samples are rare: the valid
+// stretches between them are skipped, and each run of invalid ones takes the value before it.
+double repairRun(std::span<double> s, double previous) {
+    for (std::size_t i = nextInvalid(s, 0); i < s.size(); i = nextInvalid(s, i)) {
+        const double value = i == 0 ? previous : s[i - 1];
+        for (; i < s.size() && s[i] < kInvalidBelow; ++i)
+            s[i] = value;
+    }
+    return s.empty() ? previous : s.back();
 }
 
 // Step 7 after step 8: an invalid first sample has been copied into the samples after it up to
