@@ -1,7 +1,8 @@
 // Redraw of five 100000-point traces into a 1000 x 500 image: decimated per pixel column, every
 // point through the same rasteriser, and every point through the painter's own polyline. The run
-// prints the decimated redraw beside the painter's polyline, wall and CPU time, and their ratio
-// (goal: at most 2 ms decimated, at least 35 times faster than the polyline).
+// ends with the decimated redraw and the painter's polyline drawn in turns, and prints both, wall
+// and CPU time, and their ratio (goal: at most 2 ms decimated, at least 35 times faster than the
+// polyline).
 #include "platform/graph/graph_model.h"
 #include "platform/graph/graph_renderer.h"
 
@@ -47,12 +48,62 @@ GraphModel& scene() {
     return model;
 }
 
-// Milliseconds per redraw of a whole run, wall and CPU of this thread, measured around its loop.
-struct PerRedraw {
+void drawDecimatedOrEveryPoint(QImage& image, TraceDrawing drawing) {
+    QPainter p(&image);
+    renderContent(p, scene(), image.rect(), drawing);
+}
+
+// Every point handed to the painter as one polyline per trace, the plain way to draw a trace.
+void drawPainterPolyline(QImage& image) {
+    const GraphModel& model = scene();
+    const Viewport vp = model.viewport(PlotArea{0, 0, 1000, 500});
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::black);
+    std::vector<QPointF> points(kPoints);
+    for (const Plot& plot : model.plots()) {
+        for (int i = 0; i < kPoints; ++i)
+            points[std::size_t(i)] =
+                QPointF(vp.x.toPixel(plot.xAt(std::size_t(i))), vp.y.toPixel(plot.yAt(std::size_t(i))));
+        p.setPen(QPen(toQColor(plot.style.colour), 0));
+        p.drawPolyline(points.data(), kPoints);
+    }
+}
+
+void redraw(benchmark::State& state, TraceDrawing drawing) {
+    QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        drawDecimatedOrEveryPoint(image, drawing);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kTraces * kPoints);
+}
+
+void BM_RedrawDecimated(benchmark::State& state) {
+    redraw(state, TraceDrawing::Decimated);
+}
+void BM_RedrawEveryPoint(benchmark::State& state) {
+    redraw(state, TraceDrawing::EveryPoint);
+}
+
+void BM_RedrawEveryPointPainterPolyline(benchmark::State& state) {
+    QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        drawPainterPolyline(image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * kTraces * kPoints);
+}
+
+// The two side by side: each round draws decimated kDecimatedPerRound times and then the polyline
+// once, so that both meet the same load on the machine; wall and CPU time of this thread summed
+// over the rounds.
+constexpr int kDecimatedPerRound = 20;
+struct Sums {
     double wallMs = 0;
     double cpuMs = 0;
+    int count = 0;
 };
-PerRedraw g_decimated, g_polyline;
+Sums g_decimated, g_polyline;
 
 double threadCpuMs() {
     timespec ts{};
@@ -60,73 +111,37 @@ double threadCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Times the loop it is made before and stores the result when it goes.
-class RunTimer {
-public:
-    RunTimer(benchmark::State& state, PerRedraw* out) : state_(state), out_(out) {}
-    RunTimer(const RunTimer&) = delete;
-    RunTimer& operator=(const RunTimer&) = delete;
-    ~RunTimer() {
-        if (!out_ || state_.iterations() == 0) return;
-        const auto n = static_cast<double>(state_.iterations());
-        out_->wallMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0_).count() / n;
-        out_->cpuMs = (threadCpuMs() - cpu0_) / n;
-    }
+template <typename Fn> void timed(Sums& sums, int times, Fn&& fn) {
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuMs();
+    for (int i = 0; i < times; ++i)
+        fn();
+    sums.wallMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    sums.cpuMs += threadCpuMs() - cpu0;
+    sums.count += times;
+}
 
-private:
-    benchmark::State& state_;
-    PerRedraw* out_;
-    std::chrono::steady_clock::time_point wall0_ = std::chrono::steady_clock::now();
-    double cpu0_ = threadCpuMs();
-};
-
-void redraw(benchmark::State& state, TraceDrawing drawing, PerRedraw* result) {
-    GraphModel& model = scene();
+void BM_DecimatedBesidePolyline(benchmark::State& state) {
     QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
-    RunTimer timer(state, result);
+    g_decimated = {};
+    g_polyline = {};
     for (auto _ : state) {
-        QPainter p(&image);
-        renderContent(p, model, image.rect(), drawing);
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
+        timed(g_decimated, kDecimatedPerRound, [&] {
+            drawDecimatedOrEveryPoint(image, TraceDrawing::Decimated);
+            benchmark::DoNotOptimize(image.constBits());
+        });
+        timed(g_polyline, 1, [&] {
+            drawPainterPolyline(image);
+            benchmark::DoNotOptimize(image.constBits());
+        });
     }
-    state.SetItemsProcessed(state.iterations() * kTraces * kPoints);
-}
-
-void BM_RedrawDecimated(benchmark::State& state) {
-    redraw(state, TraceDrawing::Decimated, &g_decimated);
-}
-void BM_RedrawEveryPoint(benchmark::State& state) {
-    redraw(state, TraceDrawing::EveryPoint, nullptr);
-}
-
-// Every point handed to the painter as one polyline per trace, the plain way to draw a trace.
-void BM_RedrawEveryPointPainterPolyline(benchmark::State& state) {
-    GraphModel& model = scene();
-    QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
-    const Viewport vp = model.viewport(PlotArea{0, 0, 1000, 500});
-    RunTimer timer(state, &g_polyline);
-    for (auto _ : state) {
-        QPainter p(&image);
-        p.fillRect(image.rect(), Qt::black);
-        std::vector<QPointF> points(kPoints);
-        for (const Plot& plot : model.plots()) {
-            for (int i = 0; i < kPoints; ++i)
-                points[std::size_t(i)] =
-                    QPointF(vp.x.toPixel(plot.xAt(std::size_t(i))), vp.y.toPixel(plot.yAt(std::size_t(i))));
-            p.setPen(QPen(toQColor(plot.style.colour), 0));
-            p.drawPolyline(points.data(), kPoints);
-        }
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetItemsProcessed(state.iterations() * kTraces * kPoints);
 }
 
 BENCHMARK(BM_RedrawDecimated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawEveryPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawEveryPointPainterPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecimatedBesidePolyline)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
@@ -137,10 +152,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_decimated.wallMs > 0 && g_polyline.wallMs > 0)
-        std::printf("decimated %.2f ms wall (%.2f ms CPU), painter polyline %.1f ms wall (%.1f ms CPU): "
-                    "ratio %.1fx wall, %.1fx CPU (goal: decimated <= 2 ms, ratio >= 35x)\n",
-                    g_decimated.wallMs, g_decimated.cpuMs, g_polyline.wallMs, g_polyline.cpuMs,
-                    g_polyline.wallMs / g_decimated.wallMs, g_polyline.cpuMs / g_decimated.cpuMs);
+    if (g_decimated.count > 0 && g_polyline.count > 0) {
+        const double dWall = g_decimated.wallMs / g_decimated.count,
+                     dCpu = g_decimated.cpuMs / g_decimated.count;
+        const double pWall = g_polyline.wallMs / g_polyline.count, pCpu = g_polyline.cpuMs / g_polyline.count;
+        std::printf("decimated %.2f ms wall (%.2f ms CPU), painter polyline %.1f ms wall (%.1f ms CPU), "
+                    "interleaved: ratio %.1fx wall, %.1fx CPU (goal: decimated <= 2 ms, ratio >= 35x)\n",
+                    dWall, dCpu, pWall, pCpu, pWall / dWall, pCpu / dCpu);
+    }
     return 0;
 }
