@@ -1,5 +1,8 @@
 // Redraw of five 100000-point traces into a 1000 x 500 image: decimated per pixel column, every
-// point through the same rasteriser, and every point through the painter's own polyline.
+// point through the same rasteriser, and every point through the painter's own polyline. The run
+// ends with the decimated redraw and the painter's polyline drawn in turns, and prints both, wall
+// and CPU time, and their ratio (goal: at most 2 ms decimated, at least 35 times faster than the
+// polyline).
 #include "platform/graph/graph_model.h"
 #include "platform/graph/graph_renderer.h"
 
@@ -7,8 +10,11 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -42,13 +48,31 @@ GraphModel& scene() {
     return model;
 }
 
+void drawDecimatedOrEveryPoint(QImage& image, TraceDrawing drawing) {
+    QPainter p(&image);
+    renderContent(p, scene(), image.rect(), drawing);
+}
+
+// Every point handed to the painter as one polyline per trace, the plain way to draw a trace.
+void drawPainterPolyline(QImage& image) {
+    const GraphModel& model = scene();
+    const Viewport vp = model.viewport(PlotArea{0, 0, 1000, 500});
+    QPainter p(&image);
+    p.fillRect(image.rect(), Qt::black);
+    std::vector<QPointF> points(kPoints);
+    for (const Plot& plot : model.plots()) {
+        for (int i = 0; i < kPoints; ++i)
+            points[std::size_t(i)] =
+                QPointF(vp.x.toPixel(plot.xAt(std::size_t(i))), vp.y.toPixel(plot.yAt(std::size_t(i))));
+        p.setPen(QPen(toQColor(plot.style.colour), 0));
+        p.drawPolyline(points.data(), kPoints);
+    }
+}
+
 void redraw(benchmark::State& state, TraceDrawing drawing) {
-    GraphModel& model = scene();
     QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        QPainter p(&image);
-        renderContent(p, model, image.rect(), drawing);
-        p.end();
+        drawDecimatedOrEveryPoint(image, drawing);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * kTraces * kPoints);
@@ -61,31 +85,63 @@ void BM_RedrawEveryPoint(benchmark::State& state) {
     redraw(state, TraceDrawing::EveryPoint);
 }
 
-// Every point handed to the painter as one polyline per trace, the plain way to draw a trace.
 void BM_RedrawEveryPointPainterPolyline(benchmark::State& state) {
-    GraphModel& model = scene();
     QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
-    const Viewport vp = model.viewport(PlotArea{0, 0, 1000, 500});
     for (auto _ : state) {
-        QPainter p(&image);
-        p.fillRect(image.rect(), Qt::black);
-        std::vector<QPointF> points(kPoints);
-        for (const Plot& plot : model.plots()) {
-            for (int i = 0; i < kPoints; ++i)
-                points[std::size_t(i)] =
-                    QPointF(vp.x.toPixel(plot.xAt(std::size_t(i))), vp.y.toPixel(plot.yAt(std::size_t(i))));
-            p.setPen(QPen(toQColor(plot.style.colour), 0));
-            p.drawPolyline(points.data(), kPoints);
-        }
-        p.end();
+        drawPainterPolyline(image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * kTraces * kPoints);
 }
 
+// The two side by side: each round draws decimated kDecimatedPerRound times and then the polyline
+// once, so that both meet the same load on the machine; wall and CPU time of this thread summed
+// over the rounds.
+constexpr int kDecimatedPerRound = 20;
+struct Sums {
+    double wallMs = 0;
+    double cpuMs = 0;
+    int count = 0;
+};
+Sums g_decimated, g_polyline;
+
+double threadCpuMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+template <typename Fn> void timed(Sums& sums, int times, Fn&& fn) {
+    const auto wall0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuMs();
+    for (int i = 0; i < times; ++i)
+        fn();
+    sums.wallMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+    sums.cpuMs += threadCpuMs() - cpu0;
+    sums.count += times;
+}
+
+void BM_DecimatedBesidePolyline(benchmark::State& state) {
+    QImage image(1000, 500, QImage::Format_ARGB32_Premultiplied);
+    g_decimated = {};
+    g_polyline = {};
+    for (auto _ : state) {
+        timed(g_decimated, kDecimatedPerRound, [&] {
+            drawDecimatedOrEveryPoint(image, TraceDrawing::Decimated);
+            benchmark::DoNotOptimize(image.constBits());
+        });
+        timed(g_polyline, 1, [&] {
+            drawPainterPolyline(image);
+            benchmark::DoNotOptimize(image.constBits());
+        });
+    }
+}
+
 BENCHMARK(BM_RedrawDecimated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawEveryPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawEveryPointPainterPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecimatedBesidePolyline)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
@@ -96,5 +152,13 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_decimated.count > 0 && g_polyline.count > 0) {
+        const double dWall = g_decimated.wallMs / g_decimated.count,
+                     dCpu = g_decimated.cpuMs / g_decimated.count;
+        const double pWall = g_polyline.wallMs / g_polyline.count, pCpu = g_polyline.cpuMs / g_polyline.count;
+        std::printf("decimated %.2f ms wall (%.2f ms CPU), painter polyline %.1f ms wall (%.1f ms CPU), "
+                    "interleaved: ratio %.1fx wall, %.1fx CPU (goal: decimated <= 2 ms, ratio >= 35x)\n",
+                    dWall, dCpu, pWall, pCpu, pWall / dWall, pCpu / dCpu);
+    }
     return 0;
 }

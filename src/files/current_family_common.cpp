@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vk::files::current {
 
@@ -39,18 +42,33 @@ bool fillDescriptor(const ScaleFields& f, TraceDescriptor& d) {
 }
 
 namespace {
-// Step 8 over a run of samples: an invalid sample takes the value before it, `previous` for the
-// first of the run. Returns the run's last repaired value. That value stays in a register:
-// invalid samples are rare, so the loop is a well-predicted compare that stores only where it
-// repairs.
-double repairRun(std::span<double> s, double previous) {
-    for (double& v : s) {
-        if (v < kInvalidBelow)
-            v = previous;
-        else
-            previous = v;
+// The index of the first sample below kInvalidBelow at or after `from`, or s.size(). Valid
+// stretches are passed four samples at a time (SSE2 where available); the decoded samples are never
+// NaN, and the compare is the scalar one.
+std::size_t nextInvalid(std::span<const double> s, std::size_t from) {
+#if defined(__SSE2__)
+    const __m128d limit = _mm_set1_pd(kInvalidBelow);
+    for (; from + 4 <= s.size(); from += 4) {
+        const __m128d a = _mm_loadu_pd(s.data() + from);
+        const __m128d b = _mm_loadu_pd(s.data() + from + 2);
+        if (_mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(a, limit), _mm_cmplt_pd(b, limit))) != 0) break;
     }
-    return previous;
+#endif
+    while (from < s.size() && !(s[from] < kInvalidBelow))
+        ++from;
+    return from;
+}
+
+// Step 8 over a run of samples: an invalid sample takes the value before it, `previous` for the
+// first of the run. Returns the run's last repaired value. Invalid samples are rare: the valid
+// stretches between them are skipped, and each run of invalid ones takes the value before it.
+double repairRun(std::span<double> s, double previous) {
+    for (std::size_t i = nextInvalid(s, 0); i < s.size(); i = nextInvalid(s, i)) {
+        const double value = i == 0 ? previous : s[i - 1];
+        for (; i < s.size() && s[i] < kInvalidBelow; ++i)
+            s[i] = value;
+    }
+    return s.empty() ? previous : s.back();
 }
 
 // Step 7 after step 8: an invalid first sample has been copied into the samples after it up to
@@ -70,21 +88,35 @@ void repairSamples(std::vector<double>& s) {
 
 namespace {
 // The sample loops: the block's bounds were checked once by the caller, the order is a constant
-// of each instance, and the loop body has no branch, so the words are read with plain loads.
+// of each instance, and the loop body has no branch, so the words are read with plain loads. Each
+// returns the lowest value it wrote: the lowest code times the scale, the same double as the
+// lowest of the products (the products are exact), found on the integers in the same loop.
 template <bytes::Order order>
-void decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
+double decodeBlock32(const std::uint8_t* words, std::span<double> out, double secondsPerDivision) {
     // The no-sample marker gives 0 on slow time bases; otherwise it decodes like any other word.
-    const double marker = decodeWord32(kNoSample, secondsPerDivision);
+    // The choice is made on the signed code with a mask, so that the loop stays free of branches
+    // and vectorises (0 times the scale is the 0.0 of decodeWord32).
+    const std::int32_t markerCode =
+        decodeWord32(kNoSample, secondsPerDivision) == 0.0 ? 0 : signedCode20(kNoSample);
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const std::uint32_t word = bytes::loadU32(words + 4 * i, order);
-        const double value = decode20(word);
-        out[i] = word == kNoSample ? marker : value;
+        const std::int32_t isMarker = -static_cast<std::int32_t>(word == kNoSample);
+        const std::int32_t code = (signedCode20(word) & ~isMarker) | (markerCode & isMarker);
+        lowest = std::min(lowest, code);
+        out[i] = static_cast<double>(code) * kRawPerCode20;
     }
+    return static_cast<double>(lowest) * kRawPerCode20;
 }
 
-template <bytes::Order order> void decodeBlock16(const std::uint8_t* words, std::span<double> out) {
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = decode12(bytes::loadU16(words + 2 * i, order));
+template <bytes::Order order> double decodeBlock16(const std::uint8_t* words, std::span<double> out) {
+    std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::int32_t code = signedCode12(bytes::loadU16(words + 2 * i, order));
+        lowest = std::min(lowest, code);
+        out[i] = static_cast<double>(code) * kRawPerCode12;
+    }
+    return static_cast<double>(lowest) * kRawPerCode12;
 }
 
 // The descriptor, then the samples from the checked block of pointCount words of wordBytes each.
@@ -102,8 +134,12 @@ DecodeResult decodeWords(const ScaleFields& fields, std::span<const std::uint8_t
     double previous = 0;
     for (std::size_t first = 0; first < all.size(); first += kChunkSamples) {
         const auto chunk = all.subspan(first, std::min(kChunkSamples, all.size() - first));
-        decodeBlock(block->data() + first * wordBytes, chunk, d.secondsPerDivision);
-        previous = first == 0 ? repairRun(chunk.subspan(1), chunk[0]) : repairRun(chunk, previous);
+        const double lowest = decodeBlock(block->data() + first * wordBytes, chunk, d.secondsPerDivision);
+        // A chunk without invalid samples has nothing to repair.
+        if (!(lowest < kInvalidBelow))
+            previous = chunk.back();
+        else
+            previous = first == 0 ? repairRun(chunk.subspan(1), chunk[0]) : repairRun(chunk, previous);
     }
     repairFirstSample(all);
     result.trace.samples = std::move(samples);
@@ -116,9 +152,8 @@ DecodeResult decodeWords32(const ScaleFields& fields, std::span<const std::uint8
     return decodeWords(fields, data, at, 4,
                        [order](const std::uint8_t* words, std::span<double> out, double spd) {
                            if (order == bytes::Order::Big)
-                               decodeBlock32<bytes::Order::Big>(words, out, spd);
-                           else
-                               decodeBlock32<bytes::Order::Little>(words, out, spd);
+                               return decodeBlock32<bytes::Order::Big>(words, out, spd);
+                           return decodeBlock32<bytes::Order::Little>(words, out, spd);
                        });
 }
 
@@ -127,9 +162,8 @@ DecodeResult decodeWords16(const ScaleFields& fields, std::span<const std::uint8
     return decodeWords(fields, data, at, 2,
                        [order](const std::uint8_t* words, std::span<double> out, double) {
                            if (order == bytes::Order::Big)
-                               decodeBlock16<bytes::Order::Big>(words, out);
-                           else
-                               decodeBlock16<bytes::Order::Little>(words, out);
+                               return decodeBlock16<bytes::Order::Big>(words, out);
+                           return decodeBlock16<bytes::Order::Little>(words, out);
                        });
 }
 

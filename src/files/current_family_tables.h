@@ -44,14 +44,26 @@ std::optional<double> range(int index);
 // The no-sample marker of the 32-bit words.
 inline constexpr std::uint32_t kNoSample = 0x80000000u;
 
-// 20-bit code of a 32-bit word, in raw units (-400 to +400).
-// The subtraction is done on integers (exact, as in double) so that loops over words vectorise.
-inline double decode20(std::uint32_t word) {
-    return static_cast<double>(static_cast<std::int32_t>(word & 0xFFFFFu) - 0x80000) / 1310.72;
+// 20-bit code of a 32-bit word, in raw units (-400 to +400): the code less 0x80000, divided by
+// 1310.72 codes per raw unit. That is 32768 codes per division of 25 raw units, so the quotient is
+// the product by 25 / 32768, which is exact in binary: the product is the exact quotient, rounded
+// once, the same double as the division for every code (the tests try all of them), and loops
+// over words vectorise it. The subtraction is done on integers (exact, as in double).
+inline constexpr double kRawPerCode20 = 25.0 / 32768.0;
+inline std::int32_t signedCode20(std::uint32_t word) {
+    return static_cast<std::int32_t>(word & 0xFFFFFu) - 0x80000;
 }
-// 12-bit code of a 16-bit word, in raw units; the upper four bits are ignored.
+inline double decode20(std::uint32_t word) {
+    return static_cast<double>(signedCode20(word)) * kRawPerCode20;
+}
+// 12-bit code of a 16-bit word, in raw units; the upper four bits are ignored. Divided by 2.56
+// codes per raw unit, that is multiplied by 25 / 64 (exact, as above).
+inline constexpr double kRawPerCode12 = 25.0 / 64.0;
+inline std::int32_t signedCode12(std::uint16_t word) {
+    return static_cast<std::int32_t>(word & 0xFFFu) - 2048;
+}
 inline double decode12(std::uint16_t word) {
-    return static_cast<double>(static_cast<std::int32_t>(word & 0xFFFu) - 2048) / 2.56;
+    return static_cast<double>(signedCode12(word)) * kRawPerCode12;
 }
 
 } // namespace vk::files::current

@@ -2,26 +2,20 @@
 
 #include "files/error_numbers.h"
 #include "files/older/older_traces.h"
+#include "platform/paths/file_reader.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vk::files {
 
 namespace fs = std::filesystem;
 
 namespace {
-// Reads up to `limit` bytes from the current position.
-std::vector<std::uint8_t> readUpTo(std::istream& in, std::size_t limit) {
-    std::vector<std::uint8_t> data(limit);
-    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(limit));
-    data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return data;
-}
-
 TraceFileOutcome olderFamily(DecoderChoice choice, std::span<const std::uint8_t> file) {
     TraceFileOutcome out;
     out.choice = choice;
@@ -82,30 +76,32 @@ TraceFileOutcome decodeTraceBytes(std::span<const std::uint8_t> file, std::uintm
 }
 
 TraceFileOutcome decodeTraceFile(const fs::path& path, const TraceDecodeHooks& hooks, int& memoChannel) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || !in) {
+    const auto unreadable = [&memoChannel] {
         memoChannel = 0;
         TraceFileOutcome out;
         out.result = DecodeResult::failure(err::InvalidFormat);
         return out;
-    }
-    auto header = readUpTo(in, kTraceHeaderBytes);
-    const auto choice = chooseDecoder(header, size);
+    };
+    // The file is read into memory once, as far as its decoder reads (the header first, which
+    // chooses the decoder); its size is the one it had when it was opened.
+    paths::FileReader file(path);
+    std::vector<std::uint8_t> bytes;
+    if (!file.isOpen() || !file.readUpTo(bytes, kTraceHeaderBytes)) return unreadable();
+    const auto choice = chooseDecoder(bytes, file.size());
     if (choice.decoder == TraceDecoder::TextTrace) {
         // Text traces are read line by line, no further than the lines they use.
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return unreadable();
         memoChannel = 0;
-        in.clear();
-        in.seekg(0);
         TraceFileOutcome out;
         out.choice = choice;
         out.result = readTextTrace(in, hooks.chooseColumn);
         return out;
     }
-    auto rest = readUpTo(in, kMaxTraceFileBytes - header.size());
-    header.insert(header.end(), rest.begin(), rest.end());
-    return decodeTraceBytes(header, size, hooks, memoChannel);
+    if (!file.readUpTo(bytes, traceFileByteLimit(choice))) return unreadable();
+    auto out = decodeTraceBytes(bytes, file.size(), hooks, memoChannel);
+    out.bytes = std::move(bytes);
+    return out;
 }
 
 } // namespace vk::files

@@ -34,6 +34,9 @@ struct TraceFileOutcome {
     // Always set by the readers below (the older families' files are decoded from their first
     // 805000 bytes).
     std::optional<DecodeResult> result;
+    // The bytes that decodeTraceFile read and decoded: the file's first traceFileByteLimit(choice)
+    // bytes (all of a shorter file), which its backing copy holds. Empty for a text trace.
+    std::vector<std::uint8_t> bytes;
 };
 
 // When the file is missing: the error to show (18 when the user chose it, 22 for a file of the
@@ -45,7 +48,8 @@ std::optional<int> missingTraceFileError(const std::filesystem::path& path, bool
 TraceFileOutcome decodeTraceBytes(std::span<const std::uint8_t> file, std::uintmax_t fileSize,
                                   const TraceDecodeHooks& hooks, int& memoChannel);
 
-// Reads the file and decodes it as above; an unreadable file gives error 7.
+// Reads the file (once, no further than its decoder reads) and decodes it as above; an unreadable
+// file gives error 7.
 TraceFileOutcome decodeTraceFile(const std::filesystem::path& path, const TraceDecodeHooks& hooks,
                                  int& memoChannel);
 

@@ -166,6 +166,40 @@ TEST(ScpiTraceFile, RepairRunsAcrossLongStretchesOfInvalidSamples) {
         EXPECT_EQ(doubles(r)[i], 25) << i;
 }
 
+// Invalid samples after stretches of valid ones, at the start of a chunk of the decoder and just
+// below -128 (valid codes are at least 0x80000 - 167772, -127.9998; 12-bit ones 2048 - 327).
+TEST(ScpiTraceFile, InvalidSamplesAmongValidOnesTakeThePreviousValue) {
+    Header fast;
+    fast.timeBase = 22;
+    std::vector<std::uint32_t> w(50000);
+    for (std::size_t i = 0; i < w.size(); ++i)
+        w[i] = kZero + static_cast<std::uint32_t>(i % 1000) * 64;
+    w[2047] = kMinus50;
+    w[2048] = kBottom;
+    w[2049] = kMarker;
+    w[10000] = kZero - 167772;
+    w[10001] = kZero - 167773;
+    w[49999] = kBottom;
+    auto r = dvDRL9676_TransformData(test::scpiFile(fast, w));
+    ASSERT_TRUE(r.ok());
+    const auto& s = doubles(r);
+    EXPECT_EQ(s[2046], 46 * 64 / 1310.72);
+    for (std::size_t i : {2047u, 2048u, 2049u})
+        EXPECT_EQ(s[i], -50) << i;
+    EXPECT_EQ(s[2050], 50 * 64 / 1310.72);
+    EXPECT_EQ(s[10000], -167772 / 1310.72);
+    EXPECT_EQ(s[10001], -167772 / 1310.72);
+    EXPECT_EQ(s[49999], 998 * 64 / 1310.72);
+
+    std::vector<std::uint16_t> w16(50000, 0x0840);
+    w16[4096] = 2048 - 328;
+    w16[4097] = 2048 - 327;
+    r = dvDRL9676_TransformData(test::scpiFile12(fast, w16, 0x0000));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(doubles(r)[4096], 25);
+    EXPECT_EQ(doubles(r)[4097], -327 / 2.56);
+}
+
 TEST(ScpiTraceFile, RefusesTruncatedAndCorruptedFiles) {
     Header h;
     const auto good = test::scpiFile(h, words(2500, {}));
@@ -409,4 +443,21 @@ TEST(CurrentFamilyTables, TimeBaseAndRangeEntries) {
     // Each entry is 1, 2 or 5 times a power of ten, rising.
     for (std::size_t i = 1; i < kTimeBaseTable.size(); ++i)
         EXPECT_GT(kTimeBaseTable[i], kTimeBaseTable[i - 1]);
+}
+
+// Every 20-bit and 12-bit code gives exactly the double of the division by the codes per raw unit,
+// as the instruments' own software computes it (the divisors kept out of the compiler's reach).
+TEST(CurrentFamilyTables, EveryCodeDecodesToTheQuotient) {
+    using namespace vk::files::current;
+    volatile double codesPerRaw20 = 1310.72;
+    volatile double codesPerRaw12 = 2.56;
+    const double d20 = codesPerRaw20;
+    const double d12 = codesPerRaw12;
+    int mismatches = 0;
+    for (std::uint32_t code = 0; code < 0x100000u; ++code)
+        if (decode20(0xFFF00000u | code) != (static_cast<double>(code) - 0x80000) / d20) ++mismatches;
+    for (std::uint32_t code = 0; code < 0x1000u; ++code)
+        if (decode12(static_cast<std::uint16_t>(0xF000u | code)) != (static_cast<double>(code) - 2048) / d12)
+            ++mismatches;
+    EXPECT_EQ(mismatches, 0);
 }

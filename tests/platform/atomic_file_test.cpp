@@ -1,6 +1,7 @@
 // The shared file writer: what a rewrite keeps of the file it replaces (permission to write, mode,
 // symbolic and hard links) and where it writes when the folder is read-only.
 #include "platform/paths/atomic_file.h"
+#include "platform/paths/file_reader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vk::paths;
@@ -140,6 +142,59 @@ TEST_F(AtomicFile, HardLinksKeepSharingTheFile) {
     EXPECT_EQ(slurp(dir_ / "b.ini"), "new\n");
     EXPECT_EQ(info(file).st_ino, info(dir_ / "b.ini").st_ino);
     EXPECT_TRUE(others(dir_, {"a.ini", "b.ini"}).empty());
+}
+
+// A scratch copy replacing a file swaps places with it: the name holds the complete new content in
+// a new file with the old one's mode, no temporary stays behind, and a symbolic link stays a link.
+TEST_F(AtomicFile, ScratchReplacementSwapsInTheNewFile) {
+    const auto file = dir_ / "____f00_.tmp";
+    spit(file, std::string(70000, 'o'), 0600);
+    const auto before = info(file);
+    ASSERT_TRUE(writeFileAtomically(file, std::string_view("new\n"), Durability::Scratch));
+    EXPECT_EQ(slurp(file), "new\n");
+    EXPECT_NE(info(file).st_ino, before.st_ino);
+    EXPECT_EQ(info(file).st_mode & 07777, 0600u);
+    EXPECT_TRUE(others(dir_, {"____f00_.tmp"}).empty());
+
+    fs::create_symlink("____f00_.tmp", dir_ / "link.tmp");
+    ASSERT_TRUE(writeFileAtomically(dir_ / "link.tmp", std::string_view("third"), Durability::Scratch));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.tmp"));
+    EXPECT_EQ(slurp(file), "third");
+    ASSERT_TRUE(writeFileAtomically(dir_ / "fresh.tmp", std::string_view("x"), Durability::Scratch));
+    EXPECT_EQ(slurp(dir_ / "fresh.tmp"), "x");
+    EXPECT_TRUE(others(dir_, {"____f00_.tmp", "link.tmp", "fresh.tmp"}).empty());
+}
+
+// Whole reads: as far as the limit, in steps, and of files whose size says nothing (a file of
+// /proc) or that cannot be read.
+TEST_F(AtomicFile, FilesAreReadUpToTheLimit) {
+    std::string content(300000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    const auto file = dir_ / "trace.trc";
+    spit(file, content, 0644);
+    EXPECT_EQ(readWholeFile(file, 1u << 20), content);
+    EXPECT_EQ(readWholeFile(file, content.size()), content);
+    EXPECT_EQ(readWholeFile(file, 1000), content.substr(0, 1000));
+    EXPECT_EQ(readWholeFile(file, 0), "");
+
+    FileReader reader(file);
+    ASSERT_TRUE(reader.isOpen());
+    EXPECT_EQ(reader.size(), content.size());
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(reader.readUpTo(bytes, 250));
+    EXPECT_EQ(bytes.size(), 250u);
+    ASSERT_TRUE(reader.readUpTo(bytes, 1u << 24));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+
+    spit(dir_ / "empty", "", 0644);
+    EXPECT_EQ(readWholeFile(dir_ / "empty", 100), "");
+    const auto status = readWholeFile("/proc/self/status", 1u << 20);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(status->find("Name:"), std::string::npos);
+    EXPECT_EQ(readWholeFile(dir_ / "missing", 100), std::nullopt);
+    EXPECT_EQ(readWholeFile(dir_, 100), std::nullopt);
+    EXPECT_FALSE(FileReader(dir_ / "missing").isOpen());
 }
 
 } // namespace

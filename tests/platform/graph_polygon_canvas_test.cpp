@@ -93,5 +93,23 @@ TEST(GraphPolygonCanvas, SamePixelsAsDrawingEachPolygon) {
     EXPECT_EQ(render(m, QImage::Format_RGB32), render(fresh, QImage::Format_RGB888));
 }
 
+// Kept pixels hold only for the mapping they were found with: after a change of scale or of the
+// image's size the polygons are rasterised again.
+TEST(GraphPolygonCanvas, KeptPixelsFollowTheMapping) {
+    GraphModel m;
+    buildScene(m, 0);
+    EXPECT_EQ(render(m, QImage::Format_RGB32), render(m, QImage::Format_RGB888));
+    m.setAxisRange(AxisId::Y, -50, 350);
+    EXPECT_EQ(render(m, QImage::Format_RGB32), render(m, QImage::Format_RGB888));
+    m.setAxisRange(AxisId::X, 300, 2200);
+    EXPECT_EQ(render(m, QImage::Format_RGB32), render(m, QImage::Format_RGB888));
+    QImage small(QSize(500, 300), QImage::Format_RGB32), smallPainted(QSize(500, 300), QImage::Format_RGB888);
+    for (QImage* image : {&small, &smallPainted}) {
+        QPainter p(image);
+        renderContent(p, m, image->rect());
+    }
+    EXPECT_EQ(small, smallPainted.convertToFormat(QImage::Format_RGB32));
+}
+
 } // namespace
 } // namespace vk::graph

@@ -11,6 +11,7 @@ namespace vk::graph {
 
 struct PlotArea {
     int left = 0, top = 0, width = 1, height = 1;
+    friend bool operator==(const PlotArea&, const PlotArea&) = default;
 };
 
 class AxisMapping {
@@ -23,6 +24,7 @@ public:
     double toPixel(double value) const { return start_ + ((log_ ? logOf(value) : value) - lo_) * scale_; }
     double fromPixel(double pixel) const;
     bool logarithmic() const { return log_; }
+    friend bool operator==(const AxisMapping&, const AxisMapping&) = default;
 
 private:
     static double logOf(double v);
@@ -35,6 +37,7 @@ private:
 struct Viewport {
     AxisMapping x, y;
     PlotArea area;
+    friend bool operator==(const Viewport&, const Viewport&) = default;
 };
 
 Viewport makeViewport(const PlotArea& area, AxisRange xRange, bool xLog, AxisRange yRange, bool yLog);

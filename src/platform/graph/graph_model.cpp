@@ -1,5 +1,7 @@
 #include "platform/graph/graph_model.h"
 
+#include "platform/graph/value_range.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,9 +32,17 @@ void computeBounds(Plot& p) {
         if (!p.y.values.empty()) {
             bx.add(p.xAt(0));
             bx.add(p.xAt(p.y.size() - 1));
+            // All values finite (as a trace's are): their range at once; otherwise value by
+            // value, leaving out those that are not.
+            double lo = 0, hi = 0;
+            if (valueRange(p.y.values.data(), p.y.size(), lo, hi)) {
+                by.add(lo);
+                by.add(hi);
+            } else {
+                for (double v : p.y.values)
+                    by.add(v);
+            }
         }
-        for (double v : p.y.values)
-            by.add(v);
         break;
     case PlotKind::XY:
     case PlotKind::Line:

@@ -1,5 +1,6 @@
 #include "platform/graph/graph_renderer.h"
 
+#include "platform/graph/image_target.h"
 #include "platform/graph/polygon_canvas.h"
 #include "platform/graph/trace_pixels.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace vk::graph {
 
@@ -115,34 +117,54 @@ QPoint pixelOf(const Viewport& vp, double x, double y, bool& ok) {
 }
 
 // Thin solid traces: pixel spans from our own rasteriser, filled as one-pixel-wide vertical lines
-// (a vertical line from row a to row b + 1 lights rows a to b). Decimated drawing merges the spans
-// of each column; drawing every point hands the painter every segment's spans.
+// (a vertical line from row a to row b + 1 lights rows a to b), or set straight into the image
+// when the painter allows it (the same pixels). Decimated drawing merges the spans of each column;
+// drawing every point fills every segment's spans.
 void drawThinTrace(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing,
-                   PixelPolylines<QPoint>& lines) {
+                   PixelPolylines<QPoint>& lines, QImage* direct) {
     const PlotArea& a = vp.area;
     const SpanClip clip{a.left, a.top, a.left + a.width - 1, a.top + a.height - 1};
-    std::vector<QLine> spans;
-    auto collect = [&spans](int column, int top, int bottom) {
+    auto rasterise = [&](auto&& sink) {
+        if (drawing == TraceDrawing::Decimated) {
+            SpanMerger<std::remove_reference_t<decltype(sink)>> merger(sink);
+            rasterisePolylines(lines, clip, merger);
+        } else {
+            rasterisePolylines(lines, clip, sink);
+        }
+    };
+    if (direct) {
+        if (plot.style.colour >= kTransparent) return;
+        const QRgb pixel = opaquePixel(plot.style.colour);
+        uchar* bits = direct->bits();
+        const qsizetype stride = direct->bytesPerLine();
+        auto set = [bits, stride, pixel](int column, int top, int bottom) {
+            uchar* at = bits + stride * top + qsizetype(column) * qsizetype(sizeof(QRgb));
+            for (int r = top; r <= bottom; ++r, at += stride)
+                *reinterpret_cast<QRgb*>(at) = pixel;
+        };
+        rasterise(set);
+        return;
+    }
+    thread_local std::vector<QLine> spans;
+    spans.clear();
+    auto collect = [](int column, int top, int bottom) {
         spans.emplace_back(column, top, column, bottom + 1);
     };
-    if (drawing == TraceDrawing::Decimated) {
-        SpanMerger<decltype(collect)> merger(collect);
-        rasterisePolylines(lines, clip, merger);
-    } else {
-        rasterisePolylines(lines, clip, collect);
-    }
+    rasterise(collect);
     QPen pen(toQColor(plot.style.colour), 0);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.drawLines(spans.data(), int(spans.size()));
 }
 
-void drawTrace(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing) {
-    PixelPolylines<QPoint> lines;
+void drawTrace(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing, QImage* direct) {
+    // Reused from trace to trace (the renderer runs on the UI thread, or one thread per image).
+    thread_local PixelPolylines<QPoint> lines;
+    lines.clear();
     if (plot.style.plotStyle != PlotStyle::Scatter) {
         traceToPixels(plot, vp, drawing == TraceDrawing::Decimated, lines);
         if (plot.style.thickness <= 1 && plot.style.lineStyle == LineStyle::Solid) {
-            drawThinTrace(p, plot, vp, drawing, lines);
+            drawThinTrace(p, plot, vp, drawing, lines, direct);
         } else {
             p.setPen(tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle));
             for (std::size_t k = 0; k < lines.polylineCount(); ++k) {
@@ -217,18 +239,24 @@ const QPolygon& polygonPixels(const Plot& plot, const Viewport& vp) {
 }
 
 void addPolygon(PolygonCanvas& canvas, const Plot& plot, const Viewport& vp) {
+    const QPen pen = tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle);
+    // A polygon drawn before with the same mapping has the same points: its pixels are kept.
+    if (plot.pixels && plot.pixels->mapped && plot.pixels->viewport == vp &&
+        canvas.addKept(pen, plot.style.colour, plot.fillColour, plot.pixels))
+        return;
     const QPolygon& poly = polygonPixels(plot, vp);
     if (poly.isEmpty()) return;
-    canvas.add(poly, tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle),
-               plot.style.colour, plot.fillColour, plot.pixels);
+    canvas.add(poly, pen, plot.style.colour, plot.fillColour, plot.pixels);
+    plot.pixels->mapped = true;
+    plot.pixels->viewport = vp;
 }
 
-void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing) {
+void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing, QImage* direct) {
     bool ok = false;
     switch (plot.kind) {
     case PlotKind::Waveform:
     case PlotKind::XY:
-        drawTrace(p, plot, vp, drawing);
+        drawTrace(p, plot, vp, drawing, direct);
         return;
     case PlotKind::Line: {
         const QPoint a = pixelOf(vp, plot.x.values[0], plot.y.values[0], ok);
@@ -407,9 +435,16 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
     const PlotArea& a = l.area;
     const QRect areaRect(a.left, a.top, a.width, a.height);
     const Viewport vp = model.viewport(a);
-    if (model.frameColour() < kTransparent && areaRect != target)
-        p.fillRect(target, toQColor(model.frameColour()));
-    if (model.backgroundColour() < kTransparent) p.fillRect(areaRect, toQColor(model.backgroundColour()));
+    // Pixels may be set directly anywhere in the target, and then in the plot area once it clips.
+    QImage* direct = directImage(p, target);
+    auto fill = [&](const QRect& r, Colour c) {
+        if (direct)
+            fillRectDirect(*direct, r, c);
+        else
+            p.fillRect(r, toQColor(c));
+    };
+    if (model.frameColour() < kTransparent && areaRect != target) fill(target, model.frameColour());
+    if (model.backgroundColour() < kTransparent) fill(areaRect, model.backgroundColour());
     drawLabels(p, model, l, vp, target);
     p.setClipRect(areaRect, Qt::IntersectClip);
     drawGrid(p, model, vp);
@@ -419,7 +454,7 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
             if (plot.kind == PlotKind::Polygon && polygons.usable())
                 addPolygon(polygons, plot, vp);
             else
-                drawPlot(p, plot, vp, drawing);
+                drawPlot(p, plot, vp, drawing, direct);
         }
     }
     p.restore();

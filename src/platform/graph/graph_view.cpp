@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vk::graph {
 
@@ -56,9 +57,15 @@ const QImage& GraphView::content() {
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     if (contentDirty_ || content_.size() != pixels) {
-        content_ = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        content_.setDevicePixelRatio(dpr);
-        content_.fill(Qt::transparent);
+        // The image is kept from one drawing to the next unless its size changes (a copy handed
+        // out by toImage is detached from it first).
+        const QSize wanted = pixels.expandedTo(QSize(1, 1));
+        if (content_.size() != wanted || content_.devicePixelRatio() != dpr || !content_.isDetached()) {
+            content_ = QImage(wanted, QImage::Format_ARGB32_Premultiplied);
+            content_.setDevicePixelRatio(dpr);
+        }
+        // Transparent (all bits clear), without the painter's threaded fill.
+        std::memset(content_.bits(), 0, std::size_t(content_.sizeInBytes()));
         QPainter p(&content_);
         p.setFont(font());
         renderContent(p, model_, rect(), drawing_);

@@ -10,10 +10,12 @@ namespace vk::graph {
 namespace {
 
 // The mask polygons are rasterised into, reused from one drawing to the next; it is left empty.
+// A 32-bit premultiplied mask: the painter fills it on the calling thread (fills of the 8-bit
+// formats are split across worker threads, whose hand-over costs more than these fills).
 QImage& scratchMask(QSize size) {
     thread_local QImage mask;
     if (mask.width() < size.width() || mask.height() < size.height()) {
-        mask = QImage(size.expandedTo(mask.size()), QImage::Format_Alpha8);
+        mask = QImage(size.expandedTo(mask.size()), QImage::Format_ARGB32_Premultiplied);
         mask.fill(0);
     }
     return mask;
@@ -36,13 +38,13 @@ std::vector<PixelSpan> rasterise(QImage& mask, const QRect& box, QPoint origin, 
     uchar* bits = mask.bits();
     const qsizetype stride = mask.bytesPerLine();
     for (int r = box.top(); r <= box.bottom(); ++r) {
-        uchar* line = bits + stride * r;
+        auto* line = reinterpret_cast<std::uint32_t*>(bits + stride * r);
         for (int c = box.left(); c <= box.right();) {
             if (!line[c]) {
-                // Most of the box is empty: skip it eight pixels at a time.
+                // Most of the box is empty: skip it two pixels at a time.
                 std::uint64_t word = 0;
-                while (c + 8 <= box.right() + 1 && (std::memcpy(&word, line + c, 8), word == 0))
-                    c += 8;
+                while (c + 2 <= box.right() + 1 && (std::memcpy(&word, line + c, 8), word == 0))
+                    c += 2;
                 if (c <= box.right() && !line[c]) ++c;
                 continue;
             }
@@ -73,15 +75,35 @@ PolygonCanvas::PolygonCanvas(QPainter& painter, const QRect& area) : area_(area)
         image_ = image;
 }
 
+PolygonCanvas::Shape PolygonCanvas::shapeOf(const QPen& pen, Colour line, Colour fill) {
+    Shape s;
+    s.pen = line < kTransparent ? pen : QPen(Qt::NoPen);
+    if (s.pen.style() != Qt::NoPen) s.pen.setColor(Qt::white);
+    s.filled = fill < kTransparent;
+    // One colour for both (a trace polygon): fill and outline found and painted together.
+    s.together = s.filled && s.pen.style() != Qt::NoPen && line == fill;
+    return s;
+}
+
+bool PolygonCanvas::holds(const PolygonPixels& kept, const Shape& shape) const {
+    return kept.area == area_ && kept.filled == shape.filled && kept.together == shape.together &&
+           kept.pen == shape.pen;
+}
+
+bool PolygonCanvas::addKept(const QPen& pen, Colour line, Colour fill,
+                            const std::shared_ptr<PolygonPixels>& cache) {
+    if (!cache || !holds(*cache, shapeOf(pen, line, fill))) return false;
+    paint(cache->fill, fill);
+    paint(cache->outline, line);
+    return true;
+}
+
 void PolygonCanvas::add(const QPolygon& points, const QPen& pen, Colour line, Colour fill,
                         std::shared_ptr<PolygonPixels>& cache) {
-    QPen shape = line < kTransparent ? pen : QPen(Qt::NoPen);
-    if (shape.style() != Qt::NoPen) shape.setColor(Qt::white);
-    const bool filled = fill < kTransparent;
-    // One colour for both (a trace polygon): fill and outline found and painted together.
-    const bool together = filled && shape.style() != Qt::NoPen && line == fill;
-    if (!cache || cache->area != area_ || cache->filled != filled || cache->together != together ||
-        cache->pen != shape || cache->points != points) {
+    const Shape s = shapeOf(pen, line, fill);
+    const QPen& shape = s.pen;
+    const bool filled = s.filled, together = s.together;
+    if (!cache || !holds(*cache, s) || cache->points != points) {
         auto pixels = std::make_shared<PolygonPixels>();
         pixels->points = points;
         pixels->area = area_;

@@ -5,6 +5,7 @@
 // pixels again (an afterglow trace that only changes shade) is not rasterised again, and they are
 // then set to the polygon's opaque colours: the pixels are those of drawing the polygon with the
 // painter, in far less time when many long polygons are drawn at each refresh.
+#include "platform/graph/axis_scale.h"
 #include "platform/graph/graph_types.h"
 
 #include <QImage>
@@ -29,6 +30,10 @@ struct PolygonPixels {
     bool filled = false;
     bool together = false; // fill holds the outline's pixels too (both in one colour)
     std::vector<PixelSpan> fill, outline;
+    // The mapping the points were found with: the plot's values never change, so the same
+    // mapping gives the same points.
+    bool mapped = false;
+    Viewport viewport;
 };
 
 class PolygonCanvas {
@@ -45,8 +50,17 @@ public:
     // fill colour (kTransparent: none), line the outline colour. cache keeps the pixels.
     void add(const QPolygon& points, const QPen& pen, Colour line, Colour fill,
              std::shared_ptr<PolygonPixels>& cache);
+    // Paints the kept pixels when they hold for this pen and these colours (points aside: the
+    // caller knows they are the same); false when the polygon must be given to add().
+    bool addKept(const QPen& pen, Colour line, Colour fill, const std::shared_ptr<PolygonPixels>& cache);
 
 private:
+    struct Shape {
+        QPen pen;
+        bool filled = false, together = false;
+    };
+    static Shape shapeOf(const QPen& pen, Colour line, Colour fill);
+    bool holds(const PolygonPixels& kept, const Shape& shape) const;
     void paint(const std::vector<PixelSpan>& spans, Colour colour);
 
     QRect area_;

@@ -18,6 +18,7 @@
 // Header-only templates so that the renderer fills its own point and line types; no Qt here.
 #include "platform/graph/axis_scale.h"
 #include "platform/graph/graph_types.h"
+#include "platform/graph/value_range.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,13 +174,7 @@ void waveformColumns(const Plot& plot, const Viewport& vp, IndexRange range,
                 --j;
         }
         double lo = ys[i], hi = ys[i];
-        bool finite = true;
-        for (std::size_t k = i; k < j; ++k) {
-            const double v = ys[k];
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-            finite &= (v - v == 0);
-        }
+        const bool finite = valueRange(ys + i, j - i, lo, hi);
         const double fFirst = vp.y.toPixel(ys[i]), fLast = vp.y.toPixel(ys[j - 1]);
         const double fLo = vp.y.toPixel(lo), fHi = vp.y.toPixel(hi);
         if (finite && std::isfinite(fFirst) && std::isfinite(fLast) && std::isfinite(fLo) &&
@@ -228,6 +223,28 @@ inline long long floorDiv(long long a, long long b) { // b > 0
     const long long q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
+// floor(n / d) for n = n0, n0 + step, n0 + 2 step, ... (d > 0, |step| <= d), one addition per step.
+class FloorStep {
+public:
+    FloorStep(long long n0, long long d, long long step) : d_(d), step_(step) {
+        q_ = floorDiv(n0, d);
+        r_ = n0 - q_ * d; // 0 <= r_ < d
+    }
+    long long quotient() const { return q_; }
+    void next() {
+        r_ += step_;
+        if (r_ >= d_) {
+            r_ -= d_;
+            ++q_;
+        } else if (r_ < 0) {
+            r_ += d_;
+            --q_;
+        }
+    }
+
+private:
+    long long d_, step_, q_ = 0, r_ = 0;
+};
 } // namespace detail
 
 // Calls span(column, top, bottom) (bounds included, top <= bottom) for the pixels of the closed
@@ -252,9 +269,12 @@ void rasteriseSegment(int xa, int ya, int xb, int yb, const SpanClip& clip, Span
             dy = -dy;
         }
         const int from = std::max(xa, clip.left), to = std::min(xb, clip.right);
-        for (int c = from; c <= to; ++c) {
-            const long long row = ya + detail::floorDiv(2 * ((long long)c - xa) * dy + dx, 2 * dx);
-            if (row >= clip.top && row <= clip.bottom) span(c, int(row), int(row));
+        if (from > to) return;
+        // row(c) = ya + floor((2 (c - xa) dy + dx) / (2 dx)), stepped without dividing: |2 dy| <= 2 dx.
+        detail::FloorStep row(2 * ((long long)from - xa) * dy + dx, 2 * dx, 2 * dy);
+        for (int c = from; c <= to; ++c, row.next()) {
+            const long long r = ya + row.quotient();
+            if (r >= clip.top && r <= clip.bottom) span(c, int(r), int(r));
         }
         return;
     }
@@ -265,10 +285,13 @@ void rasteriseSegment(int xa, int ya, int xb, int yb, const SpanClip& clip, Span
         dy = -dy;
     }
     const int from = std::max(ya, clip.top), to = std::min(yb, clip.bottom);
+    if (from > to) return;
+    // column(r) = xa + floor((2 (r - ya) dx + dy) / (2 dy)), stepped: |2 dx| < 2 dy.
+    detail::FloorStep col(2 * ((long long)from - ya) * dx + dy, 2 * dy, 2 * dx);
     bool open = false;
     int column = 0, top = 0;
-    for (int r = from; r <= to; ++r) {
-        const long long c = xa + detail::floorDiv(2 * ((long long)r - ya) * dx + dy, 2 * dy);
+    for (int r = from; r <= to; ++r, col.next()) {
+        const long long c = xa + col.quotient();
         if (open && c == column) continue;
         if (open) span(column, top, r - 1);
         open = c >= clip.left && c <= clip.right;

@@ -1,5 +1,7 @@
 #include "platform/paths/atomic_file.h"
 
+#include "platform/paths/file_reader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -111,36 +113,25 @@ std::optional<Temporary> createTemporary(const std::string& prefix, mode_t mode)
 // Writes the whole new content over the file itself (its identity, mode and links stay). The
 // content is complete in memory before the first byte is written, so only a failure during the
 // write itself can leave the file part old, part new.
-bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes) {
+bool rewriteInPlace(const std::filesystem::path& file, std::string_view bytes, Durability durability) {
     Fd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0) return false;
     if (!writeAll(fd.get(), bytes)) return false;
     if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) return false;
-    if (::fsync(fd.get()) != 0) return false;
+    if (durability == Durability::Durable && ::fsync(fd.get()) != 0) return false;
     return fd.close();
 }
 
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return std::nullopt;
+    FileReader reader(file);
     std::string out;
-    char buffer[8192];
-    while (out.size() < maxBytes) {
-        const std::size_t want = std::min(sizeof buffer, maxBytes - out.size());
-        const ssize_t n = ::read(fd.get(), buffer, want);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
+    if (!reader.isOpen() || !reader.readUpTo(out, maxBytes)) return std::nullopt;
     return out;
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability) {
     const auto target = resolveLinks(file);
     if (!target) return false;
     struct stat st {};
@@ -153,7 +144,7 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         if (!S_ISREG(st.st_mode) || !mayWrite(*target, st)) return false;
         // A file with other names, or in a folder where nothing new can be made, is rewritten
         // where it is.
-        if (st.st_nlink > 1 || !folderWritable) return rewriteInPlace(*target, bytes);
+        if (st.st_nlink > 1 || !folderWritable) return rewriteInPlace(*target, bytes, durability);
     } else if (!folderWritable) {
         return false;
     }
@@ -174,19 +165,28 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         }
         if (::fchmod(fd.get(), st.st_mode & 07777) != 0) return false;
     }
-    if (::fsync(fd.get()) != 0) return false;
+    if (durability == Durability::Durable && ::fsync(fd.get()) != 0) return false;
     if (!fd.close()) return false;
+    // A rename over an existing file makes some file systems (ext4) push the new content to the
+    // disk at once. A scratch copy swaps places with the file it replaces instead, the same
+    // all-or-nothing change for readers; the old content, now under the temporary's name, goes
+    // with the temporary. Where the file system cannot swap, it is renamed over it.
+    if (exists && durability == Durability::Scratch &&
+        ::renameat2(AT_FDCWD, temp->path.c_str(), AT_FDCWD, target->c_str(), RENAME_EXCHANGE) == 0)
+        return true;
     if (std::rename(temp->path.c_str(), target->c_str()) != 0) return false;
     guard.release();
+    if (durability == Durability::Scratch) return true;
     // Make the rename itself durable.
     Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) ::fsync(dirFd.get());
     return true;
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    return writeFileAtomically(file,
-                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         Durability durability) {
+    return writeFileAtomically(
+        file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), durability);
 }
 
 } // namespace vk::paths

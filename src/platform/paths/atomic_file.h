@@ -24,7 +24,13 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
 
 // Replaces file with bytes as above; false on any failure (the old file untouched, but for a
 // failure in the middle of an in-place rewrite).
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
-bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// Durable: the bytes and the rename reach the disk before it returns. Scratch: for the program's
+// own working copies, which a crash makes worthless anyway; the replacement is still all or
+// nothing for every reader, without waiting for the disk.
+enum class Durability { Durable, Scratch };
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+                         Durability durability = Durability::Durable);
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                         Durability durability = Durability::Durable);
 
 } // namespace vk::paths

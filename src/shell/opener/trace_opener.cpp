@@ -119,7 +119,8 @@ void OuvertureFichier(const fs::path& path, int userFlag) {
     if (hasBackingFile(out.choice)) {
         // Saving, grouping and copying the trace work from its backing file: without one the
         // trace is not shown.
-        if (!writeBackingFile(path, w, t, traceFileByteLimit(out.choice))) {
+        // The copy holds the bytes the decoder read: the file is not read a second time.
+        if (!writeBackingFile(path, w, t, out.bytes)) {
             wait.release();
             shell::PopupErreur(msg::WriteError);
             return;

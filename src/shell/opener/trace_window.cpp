@@ -37,11 +37,21 @@ graph::SampleArray firstSamples(const TraceSamples& samples, std::size_t n) {
 } // namespace
 
 bool writeBackingFile(const fs::path& opened, int window, int slot, std::size_t maxBytes) {
+    std::error_code ec;
+    if (fs::equivalent(opened, shell::backingFilePath(window, slot), ec)) return true;
+    const auto bytes = paths::readWholeFile(opened, maxBytes);
+    return bytes &&
+           writeBackingFile(opened, window, slot,
+                            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+}
+
+bool writeBackingFile(const fs::path& opened, int window, int slot, std::span<const std::uint8_t> bytes) {
     const fs::path backing = shell::backingFilePath(window, slot);
     std::error_code ec;
     if (fs::equivalent(opened, backing, ec)) return true;
-    const auto bytes = paths::readWholeFile(opened, maxBytes);
-    return bytes && paths::writeFileAtomically(backing, *bytes);
+    // The backing copy lives in the work folder, which does not outlive the program: no wait
+    // for the disk.
+    return paths::writeFileAtomically(backing, bytes, paths::Durability::Scratch);
 }
 
 int plotTrace(int panel, const Trace& trace, int colour) {

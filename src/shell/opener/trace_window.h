@@ -4,7 +4,9 @@
 #include "files/trace_model.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 namespace vk::files {
 
@@ -12,6 +14,9 @@ namespace vk::files {
 // (window, slot) through a temporary beside it; nothing when the file already is that backing
 // file. False when the copy failed.
 bool writeBackingFile(const std::filesystem::path& opened, int window, int slot, std::size_t maxBytes);
+// The same with the bytes already read from the opened file (as its decoder read them).
+bool writeBackingFile(const std::filesystem::path& opened, int window, int slot,
+                      std::span<const std::uint8_t> bytes);
 
 // Plots the first pointCount samples against their index on graph 2 of the panel: thin solid
 // line, no point markers, in `colour`. The plot handle, or 0 when the panel has no graph.
