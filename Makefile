@@ -15,6 +15,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Extra cmake flags for the fuzz build (CI asks for line tables only).
+FUZZ_CMAKE_FLAGS ?=
 
 # Tests mostly wait on timers, sockets and child programs: two at a time per processor.
 TEST_JOBS ?= $(shell echo $$(( 2 * $$(nproc) )))
@@ -53,7 +55,7 @@ run: build
 # one target per processor at a time.
 fuzz-build: install-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DVKDORAN_FUZZ=ON -DVKDORAN_WERROR=OFF
+		-DVKDORAN_FUZZ=ON -DVKDORAN_WERROR=OFF $(FUZZ_CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets
 
 fuzz: fuzz-build
