@@ -15,8 +15,13 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Extra cmake flags for the fuzz build (CI asks for line tables only).
+FUZZ_CMAKE_FLAGS ?=
 
-.PHONY: install install-fuzz build test run clean fuzz
+# Tests mostly wait on timers, sockets and child programs: two at a time per processor.
+TEST_JOBS ?= $(shell echo $$(( 2 * $$(nproc) )))
+
+.PHONY: install install-fuzz build test run clean fuzz fuzz-build
 
 install-fuzz: PACKAGES := $(PACKAGES) $(FUZZ_PACKAGES)
 install install-fuzz:
@@ -36,7 +41,7 @@ build: install
 	cmake --build $(BUILD)
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(TEST_JOBS)
 
 # Without a display the program runs inside a virtual X server.
 run: build
@@ -46,11 +51,14 @@ run: build
 		echo "No display: starting vkdoran under Xvfb"; xvfb-run -a ./$(BUILD)/vkdoran; \
 	fi
 
-# Every fuzz/*_fuzz.cpp built with clang, libFuzzer, ASan and UBSan, then run FUZZ_SECONDS each.
-fuzz: install-fuzz
+# Every fuzz/*_fuzz.cpp built with clang, libFuzzer, ASan and UBSan, then run FUZZ_SECONDS each,
+# one target per processor at a time.
+fuzz-build: install-fuzz
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DVKDORAN_FUZZ=ON -DVKDORAN_WERROR=OFF
+		-DVKDORAN_FUZZ=ON -DVKDORAN_WERROR=OFF $(FUZZ_CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) --target fuzz_targets
+
+fuzz: fuzz-build
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

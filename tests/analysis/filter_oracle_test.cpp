@@ -12,7 +12,7 @@ namespace {
 
 namespace fl = filters;
 
-struct Case {
+struct FilterCase {
     std::string name;
     int type, order;
     double low, high;
@@ -28,20 +28,20 @@ TEST(FilterOracle, FiltersMatchScipy) {
         x[i] = 2 * std::sin(2 * 3.141592653589793 * 1500 * static_cast<double>(i) / fs) + noise(rng) + 0.3;
     writeDoubles(dir / "x.in", x);
 
-    std::vector<Case> cases;
+    std::vector<FilterCase> cases;
     for (int type = fl::type::LowPass; type <= fl::type::BandStop; ++type)
         for (int order = fl::kMinOrder; order <= fl::kMaxOrder; ++order)
             for (auto [low, high] : {std::pair{1000.0, 2000.0}, std::pair{20000.0, 150000.0}})
                 cases.push_back({fmt::format("t{}o{}f{}", type, order, low), type, order, low, high});
     std::string list;
-    for (const Case& c : cases) {
+    for (const FilterCase& c : cases) {
         std::filesystem::copy_file(dir / "x.in", dir / (c.name + ".in"));
         list += fmt::format("{} {} {} {} {} {}\n", c.name, c.type, c.order, c.low, c.high, fs);
     }
     std::ofstream(dir / "cases.txt") << list;
     ASSERT_EQ(runOracle("filter_oracle.py", dir.path()), 0);
 
-    for (const Case& c : cases) {
+    for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto expected = readDoubles(dir / (c.name + ".out"));
         ASSERT_EQ(expected.size(), x.size());

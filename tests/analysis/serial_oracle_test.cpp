@@ -13,7 +13,7 @@ namespace {
 
 namespace se = serial;
 
-struct Case {
+struct SerialCase {
     std::string name;
     int baud, bits, parity, stops;
     bool inverted;
@@ -23,7 +23,7 @@ struct Case {
 
 TEST(SerialOracle, DecodesWhatTheEncoderSent) {
     OracleFolder dir;
-    std::vector<Case> cases;
+    std::vector<SerialCase> cases;
     int k = 0;
     for (int baud : {9600, 19200, 57600})
         for (int bits : {5, 7, 8})
@@ -36,13 +36,13 @@ TEST(SerialOracle, DecodesWhatTheEncoderSent) {
                     }
     cases.push_back({"long", 115200, 8, 1, 0, false, 5e-8, 600});
     std::string list;
-    for (const Case& c : cases)
+    for (const SerialCase& c : cases)
         list += fmt::format("{} {} {} {} {} {} {:.17g} {} {}\n", c.name, c.baud, c.bits, c.parity, c.stops,
                             c.inverted ? 1 : 0, c.dt, c.count, 100 + c.count + c.bits);
     std::ofstream(dir / "cases.txt") << list;
     ASSERT_EQ(runOracle("uart_oracle.py", dir.path()), 0);
 
-    for (const Case& c : cases) {
+    for (const SerialCase& c : cases) {
         SCOPED_TRACE(fmt::format("{} baud, {} bits, parity {}, stop {}, inverted {}", c.baud, c.bits,
                                  c.parity, c.stops, c.inverted));
         const auto x = readDoubles(dir / (c.name + ".in"));

@@ -31,7 +31,7 @@ protected:
     }
 };
 
-const std::string kCheck = "\r*IDN?\r";
+const std::string kCheckQuery = "\r*IDN?\r";
 
 TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
     auto device = connect(kFamilyCurrent, model::k9676);
@@ -39,22 +39,22 @@ TEST_F(ControleDispatch, CurrentFamilyEveryRow) {
     device->answer(":AUTOS:EXE\r*OPC?\r", "1\r");
     ASSERT_EQ(open(), 0);
     run(*device, {
-                     {3, 0, {kCheck, ":DISP:TRAC:STAT1 0\r"}},
-                     {11, 5, {kCheck, ":VOLT1:RANG:PTP 400E-3\r"}},
-                     {8, 3, {kCheck, ":VOLT2:RANG:PTP 80E-3\r"}},
-                     {15, 1, {kCheck, ":INP1:COUP DC\r"}},
-                     {20, 2, {kCheck, ":BAND2 1500000.000000\r"}},
-                     {25, 18, {kCheck, ":DISP:TRAC:X:PDIV 1.000000e-03\r"}},
-                     {24, 19, {kCheck, ":DISP:TRAC:X:PDIV 2.000000e-03\r"}},
-                     {27, 1, {kCheck, ":TRIG:SOUR INT2\r"}},
-                     {28, 3, {kCheck, "TRIG:FILT:LPAS ON\r"}},
-                     {29, 2, {kCheck, ":INIT:NAME EDGE\r"}},
-                     {30, 0, {kCheck, ":TRIG:SLOP NEG\r"}},
-                     {31, 1, {kCheck, "TRIG:HYST 3\r"}},
-                     {41, 1, {kCheck, "AVER:TYPE ENV\r"}},
-                     {42, -1, {kCheck, ":TRIG:RUN:STAT 1\r"}},
+                     {3, 0, {kCheckQuery, ":DISP:TRAC:STAT1 0\r"}},
+                     {11, 5, {kCheckQuery, ":VOLT1:RANG:PTP 400E-3\r"}},
+                     {8, 3, {kCheckQuery, ":VOLT2:RANG:PTP 80E-3\r"}},
+                     {15, 1, {kCheckQuery, ":INP1:COUP DC\r"}},
+                     {20, 2, {kCheckQuery, ":BAND2 1500000.000000\r"}},
+                     {25, 18, {kCheckQuery, ":DISP:TRAC:X:PDIV 1.000000e-03\r"}},
+                     {24, 19, {kCheckQuery, ":DISP:TRAC:X:PDIV 2.000000e-03\r"}},
+                     {27, 1, {kCheckQuery, ":TRIG:SOUR INT2\r"}},
+                     {28, 3, {kCheckQuery, "TRIG:FILT:LPAS ON\r"}},
+                     {29, 2, {kCheckQuery, ":INIT:NAME EDGE\r"}},
+                     {30, 0, {kCheckQuery, ":TRIG:SLOP NEG\r"}},
+                     {31, 1, {kCheckQuery, "TRIG:HYST 3\r"}},
+                     {41, 1, {kCheckQuery, "AVER:TYPE ENV\r"}},
+                     {42, -1, {kCheckQuery, ":TRIG:RUN:STAT 1\r"}},
                      // Autoset, then the settings read back.
-                     {43, -1, {kCheck, ":AUTOS:EXE\r*OPC?\r", "*CLS\r", "\rSYST:SET?\r"}},
+                     {43, -1, {kCheckQuery, ":AUTOS:EXE\r*OPC?\r", "*CLS\r", "\rSYST:SET?\r"}},
                  });
     EXPECT_EQ(ui::label(panel(), cp::RunStop), "RUN");
     EXPECT_TRUE(calls_.empty());

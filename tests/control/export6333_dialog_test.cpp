@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kSlot = 2;
 
-void writeFile(const fs::path& file, const std::string& bytes) {
+void writeExportBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
@@ -93,7 +93,7 @@ protected:
 TEST_F(Export6333Test, TraceIntoATraceMemory) {
     ASSERT_EQ(trace_.substr(0, 16), "#41554KT6333_TRC") << sim_->errors();
     // A user's file that happens to have the name of the copy sent.
-    writeFile(folder_.path() / "_______9.trc", "the user's own");
+    writeExportBytes(folder_.path() / "_______9.trc", "the user's own");
     const int panel = open();
     ASSERT_GT(panel, 0);
     EXPECT_EQ(ui::panelTitle(panel), "Export");
@@ -115,7 +115,7 @@ TEST_F(Export6333Test, TraceIntoATraceMemory) {
 
 TEST_F(Export6333Test, TraceAsAFileIntoAMemory) {
     ASSERT_FALSE(trace_.empty()) << sim_->errors();
-    writeFile(folder_.path() / "TRACE001.TRC", "mine");
+    writeExportBytes(folder_.path() / "TRACE001.TRC", "mine");
     int panel = open();
     ASSERT_GT(panel, 0);
     choose(panel, 0, 1);
@@ -150,7 +150,7 @@ TEST_F(Export6333Test, TraceAsAFileIntoAMemory) {
 
 TEST_F(Export6333Test, RefusesAnotherFamilysTraceAndAMissingOne) {
     ASSERT_FALSE(trace_.empty()) << sim_->errors();
-    writeFile(backing_, "#41554KT7833_TRC" + std::string(100, 'x'));
+    writeExportBytes(backing_, "#41554KT7833_TRC" + std::string(100, 'x'));
     int panel = open();
     ASSERT_GT(panel, 0);
     ui::setCurrentIndex(panel, ex::List, 0);
@@ -176,8 +176,8 @@ TEST_F(Export6333Test, SetupRestoredOrCopiedAndOthersRefused) {
     const auto setup = folder_.path() / "SETUP001.CFG";
     ASSERT_EQ(dvKT6333_saveSetup(*instrumentGlobals().session, 1, 0, setup.string(), true),
               vk::link::kSuccess);
-    writeFile(folder_.path() / "OTHER001.cfg", "#KT5833A setup");
-    writeFile(folder_.path() / "notes.txt", "KT6");
+    writeExportBytes(folder_.path() / "OTHER001.cfg", "#KT5833A setup");
+    writeExportBytes(folder_.path() / "notes.txt", "KT6");
 
     int panel = open();
     ASSERT_GT(panel, 0);

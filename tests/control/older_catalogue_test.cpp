@@ -10,10 +10,10 @@
 
 using namespace vk::control::older;
 using namespace vk::instrument;
-using Items = std::vector<CatalogueItem>;
+using CatalogueItems = std::vector<CatalogueItem>;
 
 namespace {
-Items memories(Items first) {
+CatalogueItems memories(CatalogueItems first) {
     for (int m = 0; m < 10; ++m)
         first.push_back({"Mem" + std::to_string(m), 2 + m});
     return first;
@@ -32,7 +32,7 @@ TEST(OlderCatalogue, ListItemsOfEachFamily) {
 
     struct Case {
         std::string answer;
-        Items items;
+        CatalogueItems items;
     };
     for (const auto& c : {
              // Three names and a final one without a comma: the first three.

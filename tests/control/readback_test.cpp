@@ -18,7 +18,7 @@
 
 using namespace vk;
 using namespace vk::instrument;
-namespace cp = vk::control::cp;
+namespace panelIds = vk::control::cp;
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,39 +64,39 @@ protected:
             const auto ch = static_cast<std::size_t>(k);
             const std::string i = "." + std::to_string(k);
             m["channelOn" + i] = std::to_string(s.channelOn[ch]);
-            m["switch" + i] = std::to_string(ui::intValue(p, cp::channelSwitch(k)));
-            m["dimmed" + i] = ui::isDimmed(p, cp::range(k)) ? "1" : "0";
+            m["switch" + i] = std::to_string(ui::intValue(p, panelIds::channelSwitch(k)));
+            m["dimmed" + i] = ui::isDimmed(p, panelIds::range(k)) ? "1" : "0";
             m["vpd" + i] = num(s.voltsPerDivision[ch]);
             m["offset" + i] = num(s.offset[ch]);
             m["offsetMv" + i] = num(s.offsetMillivolts[ch]);
-            m["range" + i] = std::to_string(ui::intValue(p, cp::range(k)));
-            m["coupling" + i] = std::to_string(ui::intValue(p, cp::coupling(k)));
-            m["bandwidth" + i] = std::to_string(ui::intValue(p, cp::bandwidth(k)));
+            m["range" + i] = std::to_string(ui::intValue(p, panelIds::range(k)));
+            m["coupling" + i] = std::to_string(ui::intValue(p, panelIds::coupling(k)));
+            m["bandwidth" + i] = std::to_string(ui::intValue(p, panelIds::bandwidth(k)));
             m["unit" + i] = s.units[ch].empty() ? "-" : s.units[ch];
             m["offsetFactor" + i] = num(s.offsetFactor[ch]);
             m["triggerLevel" + i] = num(s.triggerLevel[ch]);
             m["colour" + i] = std::to_string(s.channelColours[ch]);
-            m["switchColour" + i] = std::to_string(ui::textColour(p, cp::channelSwitch(k)));
+            m["switchColour" + i] = std::to_string(ui::textColour(p, panelIds::channelSwitch(k)));
         }
         m["timePerDivision"] = num(s.timePerDivision);
-        m["timeBase"] = std::to_string(ui::intValue(p, cp::TimeBase));
+        m["timeBase"] = std::to_string(ui::intValue(p, panelIds::TimeBase));
         m["triggerSource"] = std::to_string(s.triggerSource);
-        m["slopeRing"] = std::to_string(ui::intValue(p, cp::TriggerSlope));
-        m["tcouplingRing"] = std::to_string(ui::intValue(p, cp::TriggerCoupling));
-        m["noiseRing"] = std::to_string(ui::intValue(p, cp::NoiseReject));
+        m["slopeRing"] = std::to_string(ui::intValue(p, panelIds::TriggerSlope));
+        m["tcouplingRing"] = std::to_string(ui::intValue(p, panelIds::TriggerCoupling));
+        m["noiseRing"] = std::to_string(ui::intValue(p, panelIds::NoiseReject));
         m["lineSlope"] = std::to_string(s.triggerSlope[4]);
         m["lineCoupling"] = std::to_string(s.triggerCoupling[4]);
         m["lineNoise"] = std::to_string(s.triggerNoiseReject[4]);
         m["extSlope"] = std::to_string(s.triggerSlope[5]);
-        m["mode"] = std::to_string(ui::intValue(p, cp::TriggerMode));
+        m["mode"] = std::to_string(ui::intValue(p, panelIds::TriggerMode));
         m["runState"] = std::to_string(s.runState);
-        m["runLabel"] = ui::label(p, cp::RunStop);
+        m["runLabel"] = ui::label(p, panelIds::RunStop);
         m["triggerDelay"] = num(s.triggerDelay);
-        m["minMax"] = std::to_string(ui::intValue(p, cp::MinMax));
+        m["minMax"] = std::to_string(ui::intValue(p, panelIds::MinMax));
         m["persistenceOn"] = std::to_string(s.persistenceOn);
-        m["persistenceRing"] = std::to_string(ui::intValue(p, cp::Persistence));
-        m["palette"] = std::to_string(ui::intValue(p, cp::PersistencePalette));
-        m["ptime"] = std::to_string(ui::intValue(p, cp::PersistenceTime));
+        m["persistenceRing"] = std::to_string(ui::intValue(p, panelIds::Persistence));
+        m["palette"] = std::to_string(ui::intValue(p, panelIds::PersistencePalette));
+        m["ptime"] = std::to_string(ui::intValue(p, panelIds::PersistenceTime));
         return m;
     }
 };
@@ -193,16 +193,16 @@ TEST_F(ReadBack, KT7833RegistersAfterAShortReply) {
     EXPECT_TRUE(device->scriptDone());
     const auto& s = instrumentGlobals().SetUp;
     EXPECT_EQ(s.voltsPerDivision[0], 9);
-    EXPECT_EQ(ui::intValue(panel(), cp::range(0)), 9);
-    EXPECT_EQ(ui::intValue(panel(), cp::rangeTwin(0)), 9);
-    EXPECT_EQ(ui::intValue(panel(), cp::coupling(0)), 1);
-    EXPECT_EQ(ui::intValue(panel(), cp::range(1)), 4);
-    EXPECT_EQ(ui::intValue(panel(), cp::coupling(1)), 2);
-    EXPECT_EQ(ui::intValue(panel(), cp::TimeBase), 12);
-    EXPECT_EQ(ui::intValue(panel(), cp::TriggerMode), 2);
-    EXPECT_EQ(ui::intValue(panel(), cp::TriggerSource), 1);
-    EXPECT_EQ(ui::intValue(panel(), cp::TriggerCoupling), 3);
-    EXPECT_EQ(ui::intValue(panel(), cp::TriggerSlope), 1);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::range(0)), 9);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::rangeTwin(0)), 9);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::coupling(0)), 1);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::range(1)), 4);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::coupling(1)), 2);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::TimeBase), 12);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerMode), 2);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerSource), 1);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerCoupling), 3);
+    EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerSlope), 1);
     EXPECT_TRUE(calls_.empty());
 }
 
@@ -250,15 +250,15 @@ TEST_F(ReadBack, KT5833Replies) {
         ASSERT_EQ(open(), 0);
         const auto& s = instrumentGlobals().SetUp;
         EXPECT_DOUBLE_EQ(s.voltsPerDivision[0], 0.02);
-        EXPECT_EQ(ui::intValue(panel(), cp::range(0)), 4);
-        EXPECT_EQ(ui::intValue(panel(), cp::coupling(0)), 2);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::range(0)), 4);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::coupling(0)), 2);
         // 30 mV is no entry of the family's table.
-        EXPECT_EQ(ui::intValue(panel(), cp::range(1)), 10);
-        EXPECT_EQ(ui::intValue(panel(), cp::TimeBase), 18);
-        EXPECT_EQ(ui::intValue(panel(), cp::TriggerSource), c.sourceRing);
-        EXPECT_EQ(ui::intValue(panel(), cp::TriggerMode), 2);
-        EXPECT_EQ(ui::intValue(panel(), cp::TriggerCoupling), c.couplingRing);
-        EXPECT_EQ(ui::intValue(panel(), cp::TriggerSlope), 0);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::range(1)), 10);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::TimeBase), 18);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerSource), c.sourceRing);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerMode), 2);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerCoupling), c.couplingRing);
+        EXPECT_EQ(ui::intValue(panel(), panelIds::TriggerSlope), 0);
         EXPECT_EQ(s.runState, 0);
         // No time-base mode query in single mode.
         const auto w = device->writes();

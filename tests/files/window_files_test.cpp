@@ -26,13 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> readAll(const fs::path& p) {
+std::vector<std::uint8_t> readWindowFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<double> readDoubles(const fs::path& p) {
-    const auto raw = readAll(p);
+    const auto raw = readWindowFile(p);
     std::vector<double> v(raw.size() / 8);
     std::memcpy(v.data(), raw.data(), v.size() * 8);
     return v;
@@ -81,7 +81,7 @@ protected:
         return m;
     }
     static RecordingResult decodeRec(const fs::path& p) {
-        const auto bytes = readAll(p);
+        const auto bytes = readWindowFile(p);
         const int kind = recorderKind(
             std::span(bytes).first(std::min<std::size_t>(bytes.size(), kRecPeekBytes)), bytes.size());
         return dvDRL9676_FileRecToGraph(p, kind, 1000);
@@ -105,7 +105,7 @@ TEST_F(WindowFiles, RecordingsOfEveryKindAndSize) {
     for (const auto& name : list) {
         SCOPED_TRACE(name);
         auto e = expect(name);
-        const auto bytes = readAll(dir_ / (name + ".bin"));
+        const auto bytes = readWindowFile(dir_ / (name + ".bin"));
         const auto r = decodeRec(dir_ / (name + ".bin"));
         ASSERT_TRUE(r.ok());
         const Recording& rec = r.recording;
@@ -211,12 +211,12 @@ TEST_F(WindowFiles, PersistenceStacksOfOneToFourLayers) {
             if (slot > 0) mergePersistenceLayer(map, below, r.layer.mode);
             below = map;
         }
-        EXPECT_EQ(below, readAll(dir_ / (name + ".map")));
+        EXPECT_EQ(below, readWindowFile(dir_ / (name + ".map")));
     }
 }
 
 TEST_F(WindowFiles, TraceGroupReadsAndWritesBackByteEqual) {
-    const auto bytes = readAll(dir_ / "grf_five.bin");
+    const auto bytes = readWindowFile(dir_ / "grf_five.bin");
     auto e = expect("grf_five");
     const auto g = decodeTraceGroup(bytes);
     ASSERT_TRUE(g);
@@ -228,7 +228,7 @@ TEST_F(WindowFiles, TraceGroupReadsAndWritesBackByteEqual) {
     }
     for (int k = 0; k < kSlotCount; ++k)
         EXPECT_EQ(g->parts[static_cast<std::size_t>(k)],
-                  readAll(dir_ / ("grf_five.part" + std::to_string(k))));
+                  readWindowFile(dir_ / ("grf_five.part" + std::to_string(k))));
     const auto again = encodeTraceGroup(*g);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, bytes);
@@ -240,7 +240,7 @@ TEST_F(WindowFiles, TraceGroupReadsAndWritesBackByteEqual) {
 
 TEST_F(WindowFiles, FunctionResultReads) {
     auto e = expect("sfc_fft");
-    const auto r = decodeFunctionResult(readAll(dir_ / "sfc_fft.bin"));
+    const auto r = decodeFunctionResult(readWindowFile(dir_ / "sfc_fft.bin"));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->title, "FFT 2");
     EXPECT_EQ(r->kind, 20);
@@ -257,8 +257,8 @@ TEST_F(WindowFiles, FunctionResultReads) {
 }
 
 TEST_F(WindowFiles, GroupsResultsAndTablesKeepTheDecimalPointUnderACommaLocale) {
-    const auto grf = readAll(dir_ / "grf_five.bin");
-    const auto sfc = readAll(dir_ / "sfc_fft.bin");
+    const auto grf = readWindowFile(dir_ / "grf_five.bin");
+    const auto sfc = readWindowFile(dir_ / "sfc_fft.bin");
     const auto group = decodeTraceGroup(grf);
     const auto result = decodeFunctionResult(sfc);
     ASSERT_TRUE(group && result);
@@ -293,8 +293,8 @@ TEST_F(WindowFiles, MalformedFilesAreRefusedWithError7) {
     for (const auto& name : names("bad.txt", "per"))
         EXPECT_EQ(dvDRL9676_FilePersToGraph(dir_ / (name + ".bin")).error, err::InvalidFormat) << name;
     for (const auto& name : names("bad.txt", "grf"))
-        EXPECT_FALSE(decodeTraceGroup(readAll(dir_ / (name + ".bin")))) << name;
+        EXPECT_FALSE(decodeTraceGroup(readWindowFile(dir_ / (name + ".bin")))) << name;
     for (const auto& name : names("bad.txt", "sfc"))
-        EXPECT_FALSE(decodeFunctionResult(readAll(dir_ / (name + ".bin")))) << name;
+        EXPECT_FALSE(decodeFunctionResult(readWindowFile(dir_ / (name + ".bin")))) << name;
     EXPECT_EQ(dvDRL9676_FilePersToGraph(dir_ / "missing.per").error, err::InvalidFormat);
 }

@@ -22,7 +22,7 @@ using Writes = std::vector<std::string>;
 
 namespace {
 
-void writeFile(const fs::path& file, const std::string& bytes) {
+void writeTransferFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
@@ -80,7 +80,7 @@ TEST(InstrumentNames, UploadNamesFollowTheLineRules) {
 
 TEST_F(TransferTest, UploadSendsTheFileBetweenTheListingChecksAndRestartsTheAcquisition) {
     const fs::path file = pc_.path() / "my trace.trc";
-    writeFile(file, "hello");
+    writeTransferFile(file, "hello");
     auto device = connectFake();
     device->expect("MMEM:CAT?\r", "0,0,\"OTHER.TRC,BIN,5\"\n")
         .expect("MMEM:DEL \"my_trace.TRC\"\r*OPC?\r", "1\n")
@@ -96,7 +96,7 @@ TEST_F(TransferTest, UploadSendsTheFileBetweenTheListingChecksAndRestartsTheAcqu
 
 TEST_F(TransferTest, UploadMissingFromTheListingAfterwardsIsMemoryFull) {
     const fs::path file = pc_.path() / "a.trc";
-    writeFile(file, std::string(1646, 'z')); // a size that carries its own block header
+    writeTransferFile(file, std::string(1646, 'z')); // a size that carries its own block header
     setUp().storageChoiceAvailable = 1;
     setUp().pavonaIV = 1;
     auto device = connectFake();
@@ -114,7 +114,7 @@ TEST_F(TransferTest, UploadMissingFromTheListingAfterwardsIsMemoryFull) {
 }
 
 TEST_F(TransferTest, UploadRefusalsSendNothing) {
-    writeFile(pc_.path() / "abcdefghijklmnopqrstuvwxy", "x");
+    writeTransferFile(pc_.path() / "abcdefghijklmnopqrstuvwxy", "x");
     struct Case {
         fs::path file;
         vk::link::Status status;
@@ -128,7 +128,7 @@ TEST_F(TransferTest, UploadRefusalsSendNothing) {
     }
     // A file too large for the work buffer is refused before anything is sent.
     const fs::path big = pc_.path() / "big.trc";
-    writeFile(big, std::string(drl9676::kWorkBufferSize, 'b'));
+    writeTransferFile(big, std::string(drl9676::kWorkBufferSize, 'b'));
     auto device = connectFake();
     EXPECT_EQ(dvDRL9676_fileTransfer(session(), big.string(), 0, 1, 0, 0), ds::kFileOpenError);
     EXPECT_TRUE(device->writes().empty());
@@ -136,7 +136,7 @@ TEST_F(TransferTest, UploadRefusalsSendNothing) {
 
 TEST_F(TransferTest, UploadOverAnExistingFileAsksFirst) {
     const fs::path file = pc_.path() / "a.trc";
-    writeFile(file, "x");
+    writeTransferFile(file, "x");
     auto device = connectFake();
     device->expect("MMEM:CAT?\r", "0,0,\"a.TRC,BIN,1\"\n");
     int asked = 0;
@@ -218,7 +218,7 @@ TEST_F(TransferTest, DownloadFailures) {
 
 TEST_F(TransferTest, DownloadToAChosenFileAsksBeforeReplacing) {
     const fs::path chosen = pc_.path() / "kept.trc";
-    writeFile(chosen, "old");
+    writeTransferFile(chosen, "old");
     std::vector<std::string> proposed;
     int replaceAsked = 0;
     instrumentHooks().chooseSaveFile = [&](const std::string& name) {
@@ -329,7 +329,7 @@ TEST_F(TransferTest, SettingsSaveFailuresWriteNothingAndNeverReportSuccess) {
         EXPECT_FALSE(fs::exists(vk::paths::workFolder() / "setup.cfg"));
         expectLinkRestored(*device);
     }
-    writeFile(vk::paths::workFolder() / "kept.cfg", "old");
+    writeTransferFile(vk::paths::workFolder() / "kept.cfg", "old");
     auto device = connectFake();
     EXPECT_EQ(dvDRL9676_saveSetup(session(), 1, "kept.cfg", 0), ds::kFileExists);
     EXPECT_TRUE(device->writes().empty());
@@ -351,7 +351,7 @@ TEST_F(TransferTest, SettingsSaveLeavesABusyFlagItDidNotSet) {
 TEST_F(TransferTest, SettingsRestoreSendsTheRecordWithItsHeader) {
     const std::string record(1640, 'r');
     const fs::path bare = pc_.path() / "bare.cfg";
-    writeFile(bare, record);
+    writeTransferFile(bare, record);
     auto device = connectFake();
     device->expect("\rTRIG:RUN:STAT 0\r*CLS\r")
         .expect("SYST:SET #41640" + record + "\r")
@@ -361,7 +361,7 @@ TEST_F(TransferTest, SettingsRestoreSendsTheRecordWithItsHeader) {
     expectLinkRestored(*device);
 
     const fs::path block = pc_.path() / "block.cfg";
-    writeFile(block, "DRL setup\r\n#15hello\n\r");
+    writeTransferFile(block, "DRL setup\r\n#15hello\n\r");
     device = connectFake();
     device->expect("\rTRIG:RUN:STAT 0\r*CLS\r")
         .expect("SYST:SET #15hello\r") // the block without the bytes that end it
@@ -384,7 +384,7 @@ TEST_F(TransferTest, SettingsRestoreRefusesFilesItCannotSendWhole) {
         {"digits.cfg", "#4x640", ds::kWrongFileKind},
     };
     for (const auto& c : cases) {
-        writeFile(pc_.path() / c.name, c.bytes);
+        writeTransferFile(pc_.path() / c.name, c.bytes);
         auto device = connectFake();
         EXPECT_EQ(dvDRL9676_saveSetup(session(), 0, pc_.path() / c.name, 0), c.status) << c.name;
         EXPECT_TRUE(device->writes().empty()) << c.name;

@@ -11,7 +11,7 @@ using namespace vk::instrument;
 
 namespace {
 
-struct Case {
+struct IdentificationCase {
     const char* text;
     int family;
     std::int32_t model;
@@ -24,7 +24,7 @@ struct Case {
 
 // Models are the numbers of the model table (model_band.h): 802 is the 805, 2672 the DRL9676,
 // 4362 the 7366, 6632 the 4636, 7932 the 2936.
-const Case kCases[] = {
+const IdentificationCase kCases[] = {
     // DRL9676 designation, a comma and version 1.12: band 3, mask 3, not middle generation.
     {"DRL2672,V1.12,SN1", 'M', 2672, 3, 3, 1.12, false, false, false, false, false, TimeBasePatch::None},
     // Version 2.5 reads as 2.05.

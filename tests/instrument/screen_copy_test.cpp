@@ -30,7 +30,7 @@ TEST(ScreenDrawing, LegendsAndMarks) {
 }
 
 namespace {
-std::string reg(int address, int value) {
+std::string registerLine(int address, int value) {
     return kt7833::kAck + kt7833::writeRequest(address, value) + kt7833::kReplyEnd;
 }
 
@@ -53,18 +53,18 @@ TEST_F(ScreenCopyTest, KT7833ChannelsAndAFailedTraceRead) {
     using kt7833::readRequest;
     using kt7833::writeRequest;
     // Both channels shown, no stored trace, CH1 inverted (function 4), time base 10 (10 µs).
-    device_->expect(readRequest(3), reg(3, 0))
-        .expect(readRequest(13), reg(13, 10))
-        .expect(readRequest(28), reg(28, 255))
-        .expect(readRequest(21), reg(21, 10))
-        .expect(readRequest(151), reg(151, 4))
-        .expect(readRequest(5), reg(5, 3))
-        .expect(readRequest(131), reg(131, 1))
-        .expect(readRequest(7), reg(7, 300))
+    device_->expect(readRequest(3), registerLine(3, 0))
+        .expect(readRequest(13), registerLine(13, 10))
+        .expect(readRequest(28), registerLine(28, 255))
+        .expect(readRequest(21), registerLine(21, 10))
+        .expect(readRequest(151), registerLine(151, 4))
+        .expect(readRequest(5), registerLine(5, 3))
+        .expect(readRequest(131), registerLine(131, 1))
+        .expect(readRequest(7), registerLine(7, 300))
         .expect(writeRequest(300, 1), traceReply(4, 9)) // announces 9, holds 4
-        .expect(readRequest(15), reg(15, 2))
-        .expect(readRequest(133), reg(133, 0))
-        .expect(readRequest(17), reg(17, 187))
+        .expect(readRequest(15), registerLine(15, 2))
+        .expect(readRequest(133), registerLine(133, 0))
+        .expect(readRequest(17), registerLine(17, 187))
         .expect(writeRequest(300, 2), "", vk::link::kErrorIo);
     ScreenDrawing d;
     EXPECT_EQ(dvKT7833_screenCopy(*session_, d), vk::link::kErrorIo);

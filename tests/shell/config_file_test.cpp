@@ -64,7 +64,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-std::string lineOf(const std::string& text, int number) {
+std::string configLineOf(const std::string& text, int number) {
     const auto lines = splitLines(text);
     return std::string(lines.at(static_cast<std::size_t>(number - 1)));
 }
@@ -127,7 +127,7 @@ TEST(ConfigFile, ZoomedWindowStoresFixedGeometry) {
     d.main = {5, 6, 900, 1200, 2};
     const std::string text = configText(d);
     for (auto [line, value] : {std::pair{19, "30"}, {20, "10"}, {21, "400"}, {22, "610"}, {23, "2"}})
-        EXPECT_EQ(lineOf(text, line), value) << line;
+        EXPECT_EQ(configLineOf(text, line), value) << line;
 
     ConfigData back;
     ASSERT_EQ(parseConfig(text, back), ReadStatus::Valid);
@@ -308,9 +308,9 @@ TEST(ConfigFile, ExitUpdateKeepsCrlfAndAddsAMissingMarker) {
     // A folder named "***" in the header is not the marker.
     std::string starFolder = replaceAll(kDefaultHead + emptyTail(), "/home/u/.config/vkdoran\n", "***\n");
     const std::string out = exitUpdateText(starFolder, nom);
-    EXPECT_EQ(lineOf(out, 2), "***");
-    EXPECT_EQ(lineOf(out, 3), "16711680");
-    EXPECT_EQ(lineOf(out, 278), "__1 /n.trc");
+    EXPECT_EQ(configLineOf(out, 2), "***");
+    EXPECT_EQ(configLineOf(out, 3), "16711680");
+    EXPECT_EQ(configLineOf(out, 278), "__1 /n.trc");
 }
 
 TEST(ConfigFile, ExitUpdateLeavesAFileLongerThanTheReadCapUntouched) {
@@ -359,14 +359,14 @@ TEST(ConfigFile, ExitSaveFollowsTheSwitch) {
     d.nom[0] = "__1 /r.trc";
     ASSERT_TRUE(saveConfigAtExit(file, d, false));
     const std::string off = slurp(file);
-    EXPECT_EQ(lineOf(off, 1), "1 0");
-    EXPECT_EQ(lineOf(off, 3), "16711680"); // the colours stay as they were in the file
-    EXPECT_EQ(lineOf(off, 278), "__1 /r.trc");
+    EXPECT_EQ(configLineOf(off, 1), "1 0");
+    EXPECT_EQ(configLineOf(off, 3), "16711680"); // the colours stay as they were in the file
+    EXPECT_EQ(configLineOf(off, 278), "__1 /r.trc");
 
     ASSERT_TRUE(saveConfigAtExit(file, d, true));
     const std::string on = slurp(file);
-    EXPECT_EQ(lineOf(on, 1), "0 1");
-    EXPECT_EQ(lineOf(on, 3), "65280");
+    EXPECT_EQ(configLineOf(on, 1), "0 1");
+    EXPECT_EQ(configLineOf(on, 3), "65280");
 }
 
 TEST(ConfigFile, RewriteIsAtomicAndLeavesNoTemporary) {

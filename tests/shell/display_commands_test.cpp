@@ -17,9 +17,9 @@ using vk::ui::Event;
 
 namespace {
 
-WindowTraces occupied(std::initializer_list<int> slots) {
+WindowTraces occupied(std::initializer_list<int> taken) {
     WindowTraces w{};
-    for (int s : slots)
+    for (int s : taken)
         w[static_cast<std::size_t>(s)].descriptor.plotHandle = 100 + s;
     return w;
 }

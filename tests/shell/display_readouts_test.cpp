@@ -21,9 +21,9 @@ struct Slot {
     TraceDescriptor d;
 };
 
-WindowTraces traces(std::initializer_list<Slot> slots) {
+WindowTraces traces(std::initializer_list<Slot> taken) {
     WindowTraces w{};
-    for (const auto& s : slots)
+    for (const auto& s : taken)
         w[static_cast<std::size_t>(s.slot)].descriptor = s.d;
     return w;
 }

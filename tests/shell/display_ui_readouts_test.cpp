@@ -11,7 +11,7 @@ namespace {
 namespace d = shell::display;
 using ui::Event;
 
-constexpr int kDelta = 51, kScales = 52;
+constexpr int kDeltaId = 51, kScalesId = 52;
 const std::string kMicro = "\xC2\xB5";
 
 using Texts = std::array<std::string, d::ReadoutCount>;
@@ -26,7 +26,7 @@ protected:
         const int plot = addTrace(w, 0, desc, std::vector<double>(1000, 150));
         shell::AfficheLegende();
         EXPECT_TRUE(graphOf(w).setCursorIndex(1, plot, 250));
-        display(kDelta);
+        display(kDeltaId);
         graphOf(w).setCursorPosition(2, 200, 175);
         graphOf(w).setCursorPosition(3, 700, 75);
         shell::ValCurseur(panel(w), 2, Event::Commit, 0, 0);
@@ -161,7 +161,7 @@ TEST_F(ReadoutTest, StripShowsLegendLinesAndGivesItsWidthBack) {
     const int graphWidth = ui::controlRect(p, 2).width;
     const int oldIndicator = W.commentIndicator[2];
 
-    display(kScales); // hide
+    display(kScalesId); // hide
     EXPECT_EQ(W.stripWidth, 0);
     EXPECT_EQ(W.legendText, (std::array<int, 5>{}));
     EXPECT_EQ(W.commentIndicator, (std::array<int, 5>{}));
@@ -174,7 +174,7 @@ TEST_F(ReadoutTest, StripShowsLegendLinesAndGivesItsWidthBack) {
     for (int m = 3; m <= 7; ++m)
         EXPECT_EQ(ui::controlRect(p, m).left, 3);
 
-    display(kScales); // show: one line and one indicator per trace again
+    display(kScalesId); // show: one line and one indicator per trace again
     EXPECT_EQ(W.stripWidth, d::kStripWidth);
     EXPECT_EQ(ui::controlRect(p, 2).left, d::kStripWidth);
     EXPECT_EQ(ui::controlRect(p, 2).width, graphWidth);
@@ -188,9 +188,9 @@ TEST_F(ReadoutTest, StripShowsLegendLinesAndGivesItsWidthBack) {
 
 TEST_F(ReadoutTest, PersistenceAndRecorderStripControls) {
     const int w = newWindow();
-    display(kScales);
+    display(kScalesId);
     info(w).kind = 18;
-    display(kScales);
+    display(kScalesId);
     ASSERT_NE(info(w).refControl, 0);
     const int p = panel(w);
     EXPECT_EQ(ui::label(p, info(w).refControl), "Ref");
@@ -211,9 +211,9 @@ TEST_F(ReadoutTest, PersistenceAndRecorderStripControls) {
     EXPECT_EQ(readout(w, d::Y), "");
 
     const int r = newWindow();
-    display(kScales);
+    display(kScalesId);
     info(r).kind = 19;
-    display(kScales);
+    display(kScalesId);
     EXPECT_EQ(text(r, info(r).stripHeading), "Recording duration");
     EXPECT_EQ(ui::controlRect(panel(r), info(r).stripHeading).left, 20);
     EXPECT_EQ(info(r).refControl, 0);

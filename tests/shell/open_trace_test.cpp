@@ -2,12 +2,12 @@
 // position marker, recent files, and what a file that cannot be opened leaves behind.
 #include "files/fixtures.h"
 #include "files/trace_file.h"
-#include "shell/opener/trace_opener.h"
 #include "files/trace_placement.h"
 #include "open_fixture.h"
 #include "platform/graph/graph_model.h"
 #include "platform/ui/graph_control.h"
 #include "shell/graph_windows/file_commands.h"
+#include "shell/opener/trace_opener.h"
 #include "shell/windows_files/backing_files.h"
 
 #include <cmath>
@@ -25,7 +25,7 @@ std::vector<std::uint32_t> rampWords(std::size_t n) {
     return w;
 }
 
-std::string slurp(const fs::path& p) {
+std::string readTraceText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -71,7 +71,7 @@ TEST_F(OpenTrace, CurrentFamilyTraceFillsTheActiveWindow) {
 
     // The backing file: a copy in the private work folder.
     const fs::path backing = paths::workFolder() / "____F00_.tmp";
-    EXPECT_EQ(slurp(backing), slurp(path));
+    EXPECT_EQ(readTraceText(backing), readTraceText(path));
 
     // The marker of slot 0 (control 3) at (225 - 175) x (H - 20) / 200 + 2.
     const int h = ui::controlRect(panelOf(0), Graph).height;
@@ -213,7 +213,7 @@ TEST_F(OpenTrace, OlderFamilyTraceOpens) {
     ASSERT_TRUE(t.inUse());
     EXPECT_EQ(std::get<Int16Samples>(t.samples), (Int16Samples{0, 1, -1, 128}));
     EXPECT_DOUBLE_EQ(t.descriptor.secondsPerDivision, kSampleIndexAxis);
-    EXPECT_EQ(slurp(shell::backingFilePath(0, 0)), file);
+    EXPECT_EQ(readTraceText(shell::backingFilePath(0, 0)), file);
     EXPECT_EQ(st().nom[0], "__1 " + path.string());
 }
 
@@ -232,7 +232,7 @@ TEST_F(OpenTrace, SurplusPastTheLongestTraceFileIsNeitherReadNorCopied) {
     const fs::path backing = shell::backingFilePath(0, 0);
     ASSERT_TRUE(fs::exists(backing));
     EXPECT_EQ(fs::file_size(backing), kMaxTraceFileBytes);
-    EXPECT_EQ(slurp(backing), slurp(path).substr(0, kMaxTraceFileBytes));
+    EXPECT_EQ(readTraceText(backing), readTraceText(path).substr(0, kMaxTraceFileBytes));
     EXPECT_EQ(traceFileByteLimit(DecoderChoice{TraceDecoder::KT5833}), kOlderFamilyReadBytes);
 }
 

@@ -26,7 +26,7 @@ TEST(TextCatalogue, EveryRowOfEveryTableHasAllItsLanguages) {
     for (const auto& table : tables) {
         EXPECT_TRUE(names.insert(table.name).second) << "table listed twice: " << table.name;
         EXPECT_FALSE(table.rows.empty()) << table.name;
-        const std::size_t languages = table.layout == TextLayout::Bilingual ? 2 : kLanguageCount;
+        const std::size_t languages = table.layout == TextLayout::Bilingual ? 2 : vk::shell::kLanguageCount;
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             ASSERT_EQ(table.rows[r].size(), languages) << table.name << " row " << r;
             for (std::size_t l = 0; l < languages; ++l)
@@ -55,7 +55,7 @@ TEST(TextLayouts, EachLayoutPicksItsEntry) {
     EXPECT_EQ(texts::noYes.first(kGerman), "Nein");
 
     constexpr BilingualText upgrade{"fr", "en"};
-    for (int l = 0; l < kLanguageCount; ++l)
+    for (int l = 0; l < vk::shell::kLanguageCount; ++l)
         EXPECT_EQ(upgrade.in(l), l == kFrench ? "fr" : "en");
 
     // An index outside 0 to 4 never leaves the table: it reads as English.
