@@ -9,6 +9,7 @@
 #include "platform/clock/clock.h"
 #include "platform/paths/paths.h"
 #include "platform/ui/scripted_prompter.h"
+#include "program_bench.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/startup.h"
 #include "shell/opener/trace_opener.h"
@@ -88,28 +89,5 @@ BENCHMARK(BM_TwelveWindowsOfFiveTraces)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char home[] = "/tmp/vkbench-XXXXXX";
-    if (!::mkdtemp(home)) return 1;
-    ::setenv("VKDORAN_HOME", home, 1);
-    QApplication app(argc, argv);
-    clock::FakeClock fake;
-    clock::ScopedClock useClock(fake);
-    ui::ScriptedPrompter prompter;
-    prompter.no(); // the connect question
-    ui::ScopedPrompter usePrompter(prompter);
-    shell::ShellServices services;
-    services.chooseLanguage = [] { return -1; };
-    shell::ScopedShellServices useServices(services);
-    if (shell::startUp() != 0) return 1;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    shell::shutDownShell();
-    paths::removeWorkFolder();
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return 0;
+    return vk::bench::runInsideTheProgram(argc, argv);
 }

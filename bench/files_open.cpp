@@ -10,6 +10,7 @@
 #include "platform/paths/paths.h"
 #include "platform/ui/graph_control.h"
 #include "platform/ui/scripted_prompter.h"
+#include "program_bench.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/startup.h"
 #include "shell/opener/trace_opener.h"
@@ -107,33 +108,11 @@ BENCHMARK(BM_PlainReadOfTheFile)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char home[] = "/tmp/vkbench-XXXXXX";
-    if (!::mkdtemp(home)) return 1;
-    ::setenv("VKDORAN_HOME", home, 1);
-    QApplication app(argc, argv);
-    clock::FakeClock fake;
-    clock::ScopedClock useClock(fake);
-    ui::ScriptedPrompter prompter;
-    prompter.no(); // the connect question
-    ui::ScopedPrompter usePrompter(prompter);
-    shell::ShellServices services;
-    services.chooseLanguage = [] { return -1; };
-    shell::ScopedShellServices useServices(services);
-    if (shell::startUp() != 0) return 1;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_open.wall() > 0 && g_plainRead.wall() > 0)
-        std::printf("open and plot %.2f ms wall (%.2f ms CPU), plain read %.3f ms wall (%.3f ms CPU): "
-                    "ratio %.0fx wall (goal: the open <= 2 ms wall)\n",
-                    g_open.wall(), g_open.cpu(), g_plainRead.wall(), g_plainRead.cpu(),
-                    g_open.wall() / g_plainRead.wall());
-
-    shell::shutDownShell();
-    paths::removeWorkFolder();
-    std::error_code ec;
-    fs::remove_all(home, ec);
-    return 0;
+    return vk::bench::runInsideTheProgram(argc, argv, [] {
+        if (g_open.wall() > 0 && g_plainRead.wall() > 0)
+            std::printf("open and plot %.2f ms wall (%.2f ms CPU), plain read %.3f ms wall (%.3f ms CPU): "
+                        "ratio %.0fx wall (goal: the open <= 2 ms wall)\n",
+                        g_open.wall(), g_open.cpu(), g_plainRead.wall(), g_plainRead.cpu(),
+                        g_open.wall() / g_plainRead.wall());
+    });
 }

@@ -34,27 +34,13 @@ using vk::testing::joined;
 using vk::testing::layoutProblems;
 namespace inst = vk::instrument;
 
-// The read-back answers of every family: the current family's plain record, a KT5833 and a
-// KT7833 instrument.
+// The read-back answers of every family (the Control panel tests' own), after the identification.
+struct EveryFamilyReadBack : vk::testing::ControlTest {
+    using ControlTest::answerReadBack;
+};
 void answerReadBack(link::FakeDevice& d) {
     d.answer("\r*IDN?\r", "KORVAL,DRL9676,0,3.00\r");
-    d.answer("\rSYST:SET?\r", vk::testing::FullRecord::plain().reply());
-    for (const auto& [q, a] :
-         std::vector<std::pair<std::string, std::string>>{{"INP1:RANG?\n", "1.000E+00\n"},
-                                                          {"INP1:COUP?\n", "DC\n"},
-                                                          {"INP2:RANG?\n", "5.000E-03\n"},
-                                                          {"INP2:COUP?\n", "AC\n"},
-                                                          {"TIM:RANG?\n", "1.000E-03\n"},
-                                                          {"TRIG:SOUR?\n", "CH2\n"},
-                                                          {"ACQ:MODE?\n", "REFR\n"},
-                                                          {"TIM:MODE?\n", "AUTO\n"},
-                                                          {"TRIG:COUP?\n", "DC\n"},
-                                                          {"TRIG:SLOP?\n", "+\n"},
-                                                          {"INIT:CONT?\n", "1\n"}})
-        d.answer(q, a);
-    for (const int address : {5, 1, 15, 11, 21, 31, 33, 35, 37})
-        d.answer(inst::kt7833::readRequest(address),
-                 std::string("\x06") + *inst::kt7833::buildFrame({address, {0}}) + "\x05");
+    EveryFamilyReadBack::answerReadBack(d);
 }
 
 // An instrument of the Control panel's families.
