@@ -18,15 +18,15 @@ using namespace vk::instrument;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kPort = 964;
-constexpr int kPoints = 500;
+constexpr int kRefusedReplyPort = 964;
+constexpr int kRefusedReplyPoints = 500;
 
 enum class Link { Pty, Tcp };
 
 class RefusedReplySimTest : public vk::testing::InstrumentTest, public ::testing::WithParamInterface<Link> {
 protected:
     void start(std::vector<std::string> options) {
-        options.insert(options.end(), {"--points", std::to_string(kPoints)});
+        options.insert(options.end(), {"--points", std::to_string(kRefusedReplyPoints)});
         if (GetParam() == Link::Tcp) {
             options.insert(options.begin(), "--tcp");
             sim_ = std::make_unique<vk::testing::InstrumentSim>(options);
@@ -39,12 +39,13 @@ protected:
         if (!vk::testing::SocatPair::available()) GTEST_SKIP() << "socat is not installed";
         pair_ = std::make_unique<vk::testing::SocatPair>();
         ASSERT_TRUE(pair_->ok());
-        port_ = std::make_unique<vk::link::ScopedSerialPortOverride>(kPort, pair_->programEnd());
+        port_ = std::make_unique<vk::link::ScopedSerialPortOverride>(kRefusedReplyPort, pair_->programEnd());
         options.insert(options.begin(),
                        {"--serial", pair_->peerEnd(), "--peer", pair_->programEnd(), "--baud", "9600"});
         sim_ = std::make_unique<vk::testing::InstrumentSim>(options);
         ASSERT_TRUE(sim_->ready()) << sim_->errors();
-        ASSERT_EQ(vk::link::openResource("ASRL" + std::to_string(kPort), session_), vk::link::kSuccess);
+        ASSERT_EQ(vk::link::openResource("ASRL" + std::to_string(kRefusedReplyPort), session_),
+                  vk::link::kSuccess);
     }
 
     std::vector<std::string> filesIn(const fs::path& folder) const {
@@ -80,9 +81,9 @@ TEST_P(RefusedReplySimTest, Kt6333GarbageAndOversizeRepliesLeaveTheLinkClean) {
     ASSERT_EQ(dvKT6333_readChToFile(*session_, 2, 0, (pc / "TRACE002.TRC").string(), false),
               vk::link::kSuccess);
     const std::string trace = vk::testing::readWholeFile(pc / "TRACE002.TRC");
-    ASSERT_EQ(trace.size(), 6u + 1054u + kPoints);
+    ASSERT_EQ(trace.size(), 6u + 1054u + kRefusedReplyPoints);
     EXPECT_EQ(trace.substr(0, 16), "#41554KT6333_TRC");
-    EXPECT_EQ(static_cast<unsigned char>(trace.back()), 1 + (7 * (kPoints - 1) + 2) % 250);
+    EXPECT_EQ(static_cast<unsigned char>(trace.back()), 1 + (7 * (kRefusedReplyPoints - 1) + 2) % 250);
 }
 
 TEST_P(RefusedReplySimTest, Kt5833TraceWhoseHeaderCannotBeReadIsRefused) {

@@ -33,7 +33,7 @@ void expectSamePixels(const GraphModel& m) {
 
 // Noisy waveforms, a long one beyond the width, gaps, a trace leaving the plot area, an XY
 // trace and a trace in no colour; the frame shows around the plot area.
-void buildScene(GraphModel& m) {
+void buildDirectScene(GraphModel& m) {
     m.setBackgroundColour(0x102030);
     m.setFrameColour(0xC0C0C0);
     m.setPlotInsets(7, 11);
@@ -66,13 +66,13 @@ void buildScene(GraphModel& m) {
 
 TEST(GraphDirectPixels, SamePixelsAsThePainter) {
     GraphModel m;
-    buildScene(m);
+    buildDirectScene(m);
     expectSamePixels(m);
 }
 
 TEST(GraphDirectPixels, SamePixelsWithoutFrameOrBackground) {
     GraphModel m;
-    buildScene(m);
+    buildDirectScene(m);
     m.setBackgroundColour(kTransparent);
     m.setFrameColour(kTransparent);
     expectSamePixels(m);
@@ -81,7 +81,7 @@ TEST(GraphDirectPixels, SamePixelsWithoutFrameOrBackground) {
 // A painter already clipped to part of the image keeps its clip: nothing is set outside it.
 TEST(GraphDirectPixels, CallersClipIsKept) {
     GraphModel m;
-    buildScene(m);
+    buildDirectScene(m);
     QImage a(640, 360, QImage::Format_RGB32), b(640, 360, QImage::Format_RGB888);
     for (QImage* image : {&a, &b}) {
         image->fill(Qt::magenta);
