@@ -23,7 +23,7 @@ constexpr std::array<Rule, 7> kRules{{
     {{".sfc", {}}, {Opener::FunctionResult, 6, "OuvertureFonction"}},
 }};
 
-std::string lowerAscii(std::string s) {
+std::string lowerAsciiName(std::string s) {
     for (auto& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
@@ -32,7 +32,7 @@ std::string lowerAscii(std::string s) {
 
 std::optional<OpenerChoice> chooseOpener(const std::filesystem::path& path) {
     // Old recent-file entries may use '\\' between folders.
-    const auto name = lowerAscii(paths::fromStoredPath(path.string()).filename().string());
+    const auto name = lowerAsciiName(paths::fromStoredPath(path.string()).filename().string());
     for (const auto& rule : kRules)
         for (auto text : rule.texts)
             if (!text.empty() && name.find(text) != std::string::npos) return rule.choice;

@@ -10,12 +10,12 @@ using bytes::ByteReader;
 using bytes::Order;
 
 namespace {
-constexpr std::size_t kHeaderBytes = 36;
+constexpr std::size_t kHandheldHeaderBytes = 36;
 }
 
 DecodeResult dvQuillaven_TransformData(std::span<const std::uint8_t> file) {
     ByteReader r(file);
-    if (file.size() < kHeaderBytes) return DecodeResult::failure(err::InvalidFormat);
+    if (file.size() < kHandheldHeaderBytes) return DecodeResult::failure(err::InvalidFormat);
 
     current::ScaleFields f;
     f.variant = current::TimeBaseVariant::Handheld;
@@ -27,9 +27,9 @@ DecodeResult dvQuillaven_TransformData(std::span<const std::uint8_t> file) {
     f.coupling = *r.u8At(26);
     f.bandwidthLimit = *r.u8At(28);
     f.unit = current::fieldText(file.subspan(32, 4), kUnitMaxChars);
-    f.pointCount = (file.size() - kHeaderBytes) / 4;
+    f.pointCount = (file.size() - kHandheldHeaderBytes) / 4;
 
-    return current::decodeWords32(f, file, kHeaderBytes, Order::Little);
+    return current::decodeWords32(f, file, kHandheldHeaderBytes, Order::Little);
 }
 
 } // namespace vk::files

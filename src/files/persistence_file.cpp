@@ -15,11 +15,11 @@ using bytes::ByteReader;
 using bytes::Order;
 
 namespace {
-constexpr double kPositionUnits = 22;
+constexpr double kPersistencePositionUnits = 22;
 constexpr int kLastRangeIndex = 14;
 constexpr int kBandWidth = 8;
 
-PersistenceResult failure() {
+PersistenceResult persistenceFailure() {
     PersistenceResult r;
     r.error = err::InvalidFormat;
     return r;
@@ -27,7 +27,7 @@ PersistenceResult failure() {
 } // namespace
 
 PersistenceResult dvDRL9676_TransformPersData(std::span<const std::uint8_t> file) {
-    if (file.size() < kPersistenceFileBytes) return failure();
+    if (file.size() < kPersistenceFileBytes) return persistenceFailure();
     ByteReader r(file);
     const auto timeBase = current::timeBase(file[3], current::TimeBaseVariant::ScpiBit7);
     const int rangeIndex = file[23];
@@ -35,7 +35,7 @@ PersistenceResult dvDRL9676_TransformPersData(std::span<const std::uint8_t> file
     const double stored = *r.f64At(12, Order::Big);
     if (!timeBase || rangeIndex > kLastRangeIndex || !std::isfinite(factor) || factor == 0 ||
         !std::isfinite(stored))
-        return failure();
+        return persistenceFailure();
 
     PersistenceResult out;
     TraceDescriptor& d = out.layer.descriptor;
@@ -44,10 +44,10 @@ PersistenceResult dvDRL9676_TransformPersData(std::span<const std::uint8_t> file
     d.secondsPerPoint = 10 * d.secondsPerDivision / static_cast<double>(kPersistenceMapBytes);
     d.unitsPerDivision = *current::range(rangeIndex) * factor;
     d.gain = d.unitsPerDivision / kRawPerDivision;
-    const double position = kCentrePosition + kRawPerDivision * stored / kPositionUnits;
-    if (!(std::abs(position) < 2e9)) return failure();
+    const double position = kCentrePosition + kRawPerDivision * stored / kPersistencePositionUnits;
+    if (!(std::abs(position) < 2e9)) return persistenceFailure();
     d.position = static_cast<std::int32_t>(position);
-    d.offset = stored / kPositionUnits * d.unitsPerDivision;
+    d.offset = stored / kPersistencePositionUnits * d.unitsPerDivision;
     d.unit = current::fieldText(file.subspan(30, 4), kUnitMaxChars);
     d.coupling = file[25];
     d.bandwidthLimit = file[29];
@@ -60,7 +60,7 @@ PersistenceResult dvDRL9676_TransformPersData(std::span<const std::uint8_t> file
 
 PersistenceResult dvDRL9676_FilePersToGraph(const std::filesystem::path& path) {
     const auto text = paths::readWholeFile(path, kPersistenceReadBytes);
-    if (!text) return failure();
+    if (!text) return persistenceFailure();
     return dvDRL9676_TransformPersData(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text->data()), text->size()));
 }

@@ -7,14 +7,14 @@ namespace vk::files {
 namespace {
 constexpr std::size_t kPrefixChars = 4; // "__n "
 
-char lowerAscii(char c) {
+char lowerAsciiChar(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+        if (lowerAsciiChar(a[i]) != lowerAsciiChar(b[i])) return false;
     return true;
 }
 

@@ -23,9 +23,9 @@ namespace {
 // Kind 3 layout.
 constexpr std::size_t kDateAt = 42;
 constexpr std::size_t kDateBytes = 20;
-constexpr std::size_t kCommentAt = 62;
-constexpr std::size_t kCommentBytes = 64;
-constexpr std::size_t kMaskAt = 128;
+constexpr std::size_t kRecorderCommentAt = 62;
+constexpr std::size_t kRecorderCommentBytes = 64;
+constexpr std::size_t kRecorderMaskAt = 128;
 constexpr std::size_t kChannelHeadersAt = 192;
 constexpr std::size_t kChannelHeaderBytes = 64;
 constexpr std::int16_t kMaskRemapAbove = 0x2000;
@@ -43,7 +43,7 @@ constexpr std::array<double, kRecDurationCount> kDurationTable{2,    10,    30, 
                                                                3600, 43200, 86400, 172800, 604800, 2678400};
 constexpr std::array<double, 15> kBlockRangeTable{0.0025, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5,
                                                   1,      2,     5,    10,   20,   50,  100};
-constexpr double kPositionUnits = 22;
+constexpr double kRecorderPositionUnits = 22;
 
 struct BlockLayout {
     std::string_view header; // definite-length block header the data may follow
@@ -79,7 +79,7 @@ bool usable(double v) {
     return std::isfinite(v);
 }
 
-RecordingResult failure() {
+RecordingResult recordingFailure() {
     RecordingResult r;
     r.error = err::InvalidFormat;
     return r;
@@ -124,8 +124,8 @@ std::optional<RecordingDate> recordingDate(std::span<const std::uint8_t> file) {
 
 RecordingResult dvKT2xxx_TransformRecData(std::span<const std::uint8_t> file, std::int32_t startTime) {
     ByteReader r(file);
-    const auto rawMask = r.i16At(kMaskAt, Order::Little);
-    if (!rawMask || file.size() < kChannelHeadersAt) return failure();
+    const auto rawMask = r.i16At(kRecorderMaskAt, Order::Little);
+    if (!rawMask || file.size() < kChannelHeadersAt) return recordingFailure();
     std::int16_t mask = *rawMask;
     if (mask > kMaskRemapAbove) mask = static_cast<std::int16_t>((mask & 0xF) + 16);
 
@@ -133,20 +133,22 @@ RecordingResult dvKT2xxx_TransformRecData(std::span<const std::uint8_t> file, st
     Recording& rec = out.recording;
     rec.kind = recorder_kind::Frames;
     std::string comment;
-    if (file[kCommentAt] != '.')
-        comment = current::fieldText(file.subspan(kCommentAt, kCommentBytes), kCommentMaxChars);
+    if (file[kRecorderCommentAt] != '.')
+        comment =
+            current::fieldText(file.subspan(kRecorderCommentAt, kRecorderCommentBytes), kCommentMaxChars);
 
     std::array<bool, kSlotCount> present{};
     std::size_t headerAt = kChannelHeadersAt;
     std::size_t presentCount = 0;
     for (int t = 0; t < kSlotCount; ++t) {
         if (!(static_cast<unsigned>(mask) & (1u << t))) continue;
-        if (file.size() < headerAt + kChannelHeaderBytes) return failure();
+        if (file.size() < headerAt + kChannelHeaderBytes) return recordingFailure();
         const auto header = file.subspan(headerAt, kChannelHeaderBytes);
         ByteReader h(header);
         const std::uint8_t rangeIndex = header[4];
         const double factor = *h.f32At(12, Order::Little);
-        if (rangeIndex >= kFrameRangeTable.size() || !usable(factor) || factor == 0) return failure();
+        if (rangeIndex >= kFrameRangeTable.size() || !usable(factor) || factor == 0)
+            return recordingFailure();
         TraceDescriptor& d = rec.traces[static_cast<std::size_t>(t)].descriptor;
         d.kindFlag = kind_flag::Normal;
         d.secondsPerDivision = kFrameSecondsPerDivision;
@@ -162,7 +164,7 @@ RecordingResult dvKT2xxx_TransformRecData(std::span<const std::uint8_t> file, st
         ++presentCount;
         headerAt += kChannelHeaderBytes;
     }
-    if (presentCount == 0) return failure();
+    if (presentCount == 0) return recordingFailure();
 
     const std::size_t frameBytes = 4 * presentCount;
     const std::size_t frames = std::min((file.size() - headerAt) / frameBytes, kRecMaxFrames);
@@ -212,7 +214,7 @@ RecordingResult dvDRL9676_TransformRecData(std::span<const std::uint8_t> file, i
     if (const auto h = find(file, kRecHeaderSearchBytes, layout.header)) dataAt = *h + layout.header.size();
     const std::size_t needed =
         layout.records * kTimeRecordBytes + kBlockChannels * (kBlockHeaderBytes + layout.blockBytes);
-    if (file.size() < dataAt || file.size() - dataAt < needed) return failure();
+    if (file.size() < dataAt || file.size() - dataAt < needed) return recordingFailure();
     const auto data = file.subspan(dataAt, needed);
     ByteReader r(data);
 
@@ -249,17 +251,17 @@ RecordingResult dvDRL9676_TransformRecData(std::span<const std::uint8_t> file, i
         const std::int16_t rangeIndex = *r.i16At(at + 22, Order::Big);
         if (rangeIndex < 0 || static_cast<std::size_t>(rangeIndex) >= kBlockRangeTable.size() ||
             !usable(factor) || factor == 0 || !usable(stored))
-            return failure();
+            return recordingFailure();
         d.secondsPerDivision = kDurationTable[static_cast<std::size_t>(duration)];
         d.secondsPerPoint = d.secondsPerDivision / static_cast<double>(points);
         if (firstBlockLength == 500) d.secondsPerPoint *= 100;
         if (firstBlockLength == 250) d.secondsPerPoint *= 10;
         d.unitsPerDivision = kBlockRangeTable[static_cast<std::size_t>(rangeIndex)] * factor;
         d.gain = d.unitsPerDivision / kRawPerDivision;
-        const double position = kCentrePosition + kRawPerDivision * stored / kPositionUnits;
-        if (!(std::abs(position) < 2e9)) return failure();
+        const double position = kCentrePosition + kRawPerDivision * stored / kRecorderPositionUnits;
+        if (!(std::abs(position) < 2e9)) return recordingFailure();
         d.position = static_cast<std::int32_t>(position);
-        d.offset = stored / kPositionUnits * d.unitsPerDivision;
+        d.offset = stored / kRecorderPositionUnits * d.unitsPerDivision;
         d.unit = current::fieldText(data.subspan(at + 30, 4), kUnitMaxChars);
         DoubleSamples samples(points);
         // The block lies inside `data` (checked above): its words are read directly.
@@ -277,12 +279,12 @@ RecordingResult dvDRL9676_FileRecToGraph(const std::filesystem::path& path, int 
                                          std::int32_t startTime) {
     // One read of at most the largest recording.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return failure();
+    if (!in) return recordingFailure();
     const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
     std::vector<std::uint8_t> bytes(std::min(size, kRecMaxFileBytes));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return failure();
+        return recordingFailure();
     const std::span<const std::uint8_t> file(bytes);
     return kind == recorder_kind::Frames ? dvKT2xxx_TransformRecData(file, startTime)
                                          : dvDRL9676_TransformRecData(file, kind);

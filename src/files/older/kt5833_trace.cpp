@@ -11,8 +11,8 @@ namespace {
 constexpr std::string_view kXHead = "DIM=X( TYPE IMPL SCALE ";
 constexpr std::string_view kYTag = "DIM=Y";
 constexpr std::size_t kYScaleOffset = 23; // from the start of "DIM=Y" to its scale
-constexpr int kPointsPerDivision = 100;
-constexpr int kSampleZero = 125;
+constexpr int kKt5833PointsPerDivision = 100;
+constexpr int kKt5833SampleZero = 125;
 constexpr int kShortBlockPoints = 10000; // below: "#4" and 4 digits, else "#5" and 5 digits
 } // namespace
 
@@ -55,7 +55,7 @@ DecodeResult dvKT5833_TransformData(std::span<const std::uint8_t> file) {
     d.pointCount = static_cast<std::int32_t>(n);
     d.gain = *gain;
     d.position = static_cast<std::int32_t>(*position);
-    d.secondsPerDivision = kPointsPerDivision * d.secondsPerPoint;
+    d.secondsPerDivision = kKt5833PointsPerDivision * d.secondsPerPoint;
     d.offset = d.gain * (d.position - kCentrePosition);
     d.unitsPerDivision = kRawPerDivision * d.gain;
     d.unit.assign(1, 'V'); // (a literal assignment trips a false GCC 12 -Wrestrict warning)
@@ -67,11 +67,11 @@ DecodeResult dvKT5833_TransformData(std::span<const std::uint8_t> file) {
     std::int16_t previous = 0;
     for (const auto b : bytes)
         if (b != 0) {
-            previous = static_cast<std::int16_t>(b - kSampleZero);
+            previous = static_cast<std::int16_t>(b - kKt5833SampleZero);
             break;
         }
     for (std::size_t i = 0; i < n; ++i) {
-        if (bytes[i] != 0) previous = static_cast<std::int16_t>(bytes[i] - kSampleZero);
+        if (bytes[i] != 0) previous = static_cast<std::int16_t>(bytes[i] - kKt5833SampleZero);
         samples[i] = previous;
     }
 

@@ -14,7 +14,7 @@ namespace {
 using bytes::Order;
 
 constexpr std::size_t kSignatureWindow = 20;
-constexpr std::size_t kHeaderBytes = 1054;
+constexpr std::size_t kKt6333RecordHeaderBytes = 1054;
 constexpr std::size_t kPatternOffset = 54;
 constexpr std::size_t kMaxPatternWords = 500;
 constexpr std::uint16_t kInvalidMark = 0xFFFF;
@@ -29,7 +29,7 @@ DecodeResult dvKT6333_TransformData(std::span<const std::uint8_t> file) {
     const std::string_view head(reinterpret_cast<const char*>(file.data()),
                                 std::min(file.size(), kSignatureWindow));
     const auto at = head.find("KT6");
-    if (at == std::string_view::npos || file.size() - at < kHeaderBytes) return fail();
+    if (at == std::string_view::npos || file.size() - at < kKt6333RecordHeaderBytes) return fail();
     const auto record = file.subspan(at);
     const bytes::ByteReader r(record);
     const auto word = [&](std::size_t offset) { return *r.u16At(offset, Order::Big); };
@@ -51,7 +51,8 @@ DecodeResult dvKT6333_TransformData(std::span<const std::uint8_t> file) {
 
     if (timeIndex >= older::kSecondsPerDivision.size() || voltsIndex >= older::kVoltsPerDivision.size() ||
         divisor == 0 || patternLength == 0 || patternLength > kMaxPatternWords || n > kMaxInt16Samples ||
-        probeExponent < 0 || probeExponent > kMaxProbeExponent || record.size() - kHeaderBytes < n)
+        probeExponent < 0 || probeExponent > kMaxProbeExponent ||
+        record.size() - kKt6333RecordHeaderBytes < n)
         return fail();
 
     TraceDescriptor d;
@@ -70,7 +71,7 @@ DecodeResult dvKT6333_TransformData(std::span<const std::uint8_t> file) {
     const int sign = inverted ? -1 : 1;
     for (std::size_t i = 0; i < n; ++i) {
         if (word(kPatternOffset + 2 * (i % patternLength)) != kInvalidMark) {
-            const double b = record[kHeaderBytes + i];
+            const double b = record[kKt6333RecordHeaderBytes + i];
             samples[i] = static_cast<std::int16_t>(std::trunc((b / 255 * 200 - 100) * sign));
             ++valid;
         } else {

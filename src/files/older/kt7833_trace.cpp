@@ -10,8 +10,8 @@ namespace vk::files {
 
 namespace {
 constexpr int kPositionMirror = 312; // stored 187 (the instrument's centre) is position 125
-constexpr int kSampleZero = 127;
-constexpr int kPointsPerDivision = 100;
+constexpr int kKt7833SampleZero = 127;
+constexpr int kKt7833PointsPerDivision = 100;
 } // namespace
 
 DecodeResult dvKT7833_TransformData(std::span<const std::uint8_t> file) {
@@ -50,14 +50,14 @@ DecodeResult dvKT7833_TransformData(std::span<const std::uint8_t> file) {
         if (timeIndex < 0 || t >= static_cast<long long>(older::kSecondsPerDivision.size())) return fail();
         d.secondsPerDivision = older::kSecondsPerDivision[static_cast<std::size_t>(t)];
     }
-    d.secondsPerPoint = d.secondsPerDivision / kPointsPerDivision;
+    d.secondsPerPoint = d.secondsPerDivision / kKt7833PointsPerDivision;
     d.kindFlag = kind_flag::Normal;
     d.pointCount = static_cast<std::int32_t>(n);
     d.unit.assign(1, 'V'); // (a literal assignment trips a false GCC 12 -Wrestrict warning)
 
     Int16Samples samples(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(file[hash + 1 + i] - kSampleZero);
+        samples[i] = static_cast<std::int16_t>(file[hash + 1 + i] - kKt7833SampleZero);
 
     DecodeResult r;
     r.trace.descriptor = d;
