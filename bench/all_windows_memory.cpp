@@ -3,7 +3,7 @@
 // (offscreen), as a user filling every window would. Prints the process's peak resident memory
 // beside the samples' own size as doubles (60 x 100000 x 8 bytes) and the memory of the running
 // program before the first trace.
-#include "../tests/files/fixtures.h"
+#include "bench_trace_file.h"
 #include "files/files_state.h"
 #include "files/trace_model.h"
 #include "platform/clock/clock.h"
@@ -29,20 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPoints = 100000;
+constexpr int kPoints = bench::kBenchTracePoints;
 constexpr int kTraces = files::kWindowCount * files::kSlotCount;
-
-fs::path writeTraceFile(const fs::path& folder) {
-    std::vector<std::uint32_t> words(kPoints);
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = (i % 97 == 0) ? 0x80000000u : 0x60000u + (i * 2654435761u) % 0x40000u;
-    const auto bytes = files::test::multiFile("bench.trc", 0b0001,
-                                              {files::test::channelRecord(files::test::Header{}, words)});
-    const fs::path path = folder / "bench.trc";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
 
 constexpr double kMB = 1e6;
 
@@ -58,7 +46,7 @@ double statusMb(const std::string& field) {
 }
 
 void BM_TwelveWindowsOfFiveTraces(benchmark::State& state) {
-    const fs::path path = writeTraceFile(paths::workFolder());
+    const fs::path path = bench::writeBenchTraceFile(paths::workFolder());
     const double before = statusMb("VmRSS");
     int opened = 0;
     for (auto _ : state) {

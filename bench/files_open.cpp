@@ -2,7 +2,7 @@
 // and the marker, on a running main window (offscreen). Each round clears the slot again. Beside
 // it, a plain read of the same file. The run prints the open, wall and CPU time, beside the plain
 // read (goal: the open at most 2 ms wall).
-#include "../tests/files/fixtures.h"
+#include "bench_trace_file.h"
 #include "files/files_state.h"
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
@@ -63,20 +63,8 @@ template <typename Fn> void timed(PerRound& out, Fn&& fn) {
             threadCpuMs() - cpu0);
 }
 
-fs::path writeMultiChannelFile(const fs::path& folder) {
-    std::vector<std::uint32_t> words(100000);
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = (i % 97 == 0) ? 0x80000000u : 0x60000u + (i * 2654435761u) % 0x40000u;
-    const auto bytes = files::test::multiFile("bench.trc", 0b0001,
-                                              {files::test::channelRecord(files::test::Header{}, words)});
-    const fs::path path = folder / "bench.trc";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
 void BM_OpenMultiChannelTrace100000(benchmark::State& state) {
-    const fs::path path = writeMultiChannelFile(paths::workFolder());
+    const fs::path path = bench::writeBenchTraceFile(paths::workFolder());
     auto& sh = shell::shellState();
     g_open = {};
     for (auto _ : state) {
@@ -94,7 +82,7 @@ BENCHMARK(BM_OpenMultiChannelTrace100000)->Unit(benchmark::kMillisecond);
 
 // The reference beside it: reading the same file whole, nothing else.
 void BM_PlainReadOfTheFile(benchmark::State& state) {
-    const fs::path path = writeMultiChannelFile(paths::workFolder());
+    const fs::path path = bench::writeBenchTraceFile(paths::workFolder());
     g_plainRead = {};
     for (auto _ : state) {
         timed(g_plainRead, [&] {
