@@ -135,7 +135,7 @@ bool cursorOnPlot(int w) {
 
 Workbook layOut(int w, ExportProgress& progress) {
     Workbook book;
-    const auto& record = shell::display_ui::windowRecord(w);
+    const auto& record = shell::windowRecord(w);
     const ExportWords words = currentWords();
     if (record.kind == window_kind::Recorder) {
         RecorderWindowExport r;
@@ -215,7 +215,7 @@ int ExporterExcel(int panel, int, Event event, int, int) {
     if (event != Event::Commit) return 0;
     const int w = shell::display_ui::activeWindowIndex();
     if (w < 0) return shell::PopupErreur(kNoActiveWindow), 0;
-    if (shell::display_ui::windowRecord(w).kind == window_kind::Persistence)
+    if (shell::windowRecord(w).kind == window_kind::Persistence)
         return shell::PopupErreur(kPersistenceWindow), 0;
     if (!cursorOnPlot(w)) return shell::PopupErreur(kNoWaveform), 0;
 

@@ -49,10 +49,6 @@ fs::path resourceFile() {
     return shell::shellState().directory / shell::kResourceFileName;
 }
 
-int mainPanel() {
-    return shell::panelHandle(shell::panel_number::MainPanel);
-}
-
 std::string shown(std::string_view s) {
     return std::string(s);
 }
@@ -87,7 +83,8 @@ void exportCurrentTrace(link::Session& session, const fs::path& file, bool numbe
             shell::PopupErreur(msg::NameTooLong);
         return;
     }
-    const int panel = ui::loadPanel(mainPanel(), resourceFile(), shell::panel_number::TraceNumberPanel);
+    const int panel =
+        ui::loadPanel(shell::mainPanel(), resourceFile(), shell::panel_number::TraceNumberPanel);
     if (panel <= 0) return;
     namespace tn = shell::trace_number_panel;
     shell::TraducNumFichier(panel);
@@ -193,7 +190,7 @@ void CmdFileImport() {
         return;
     }
     if (family != instrument::kFamilyKT6333 && family != instrument::kFamilyCurrent) return;
-    const int panel = ui::loadPanel(mainPanel(), resourceFile(), import_panel::Number);
+    const int panel = ui::loadPanel(shell::mainPanel(), resourceFile(), import_panel::Number);
     if (panel <= 0) return;
     auto& st = exchangeState();
     st.importPanel = panel;

@@ -54,17 +54,17 @@ constexpr std::uintmax_t kPersistenceFileSize = 44044;
 // A setup transfer the instrument refused for want of room.
 constexpr int kSetupMemoryFull = -200;
 
-const instrument::InstrumentState& setUp() {
+const instrument::InstrumentState& currentSetUp() {
     return instrumentGlobals().SetUp;
 }
 bool isCurrent() {
-    return setUp().FamilyCode == instrument::kFamilyCurrent;
+    return currentSetUp().FamilyCode == instrument::kFamilyCurrent;
 }
 bool pavona() {
-    return isCurrent() && setUp().pavonaIV != 0;
+    return isCurrent() && currentSetUp().pavonaIV != 0;
 }
 bool quillaven() {
-    return isCurrent() && setUp().quillaven != 0;
+    return isCurrent() && currentSetUp().quillaven != 0;
 }
 link::Session* session() {
     return instrumentGlobals().session.get();
@@ -74,7 +74,7 @@ link::Session* session() {
 std::string filterOf(int kind) {
     switch (kind) {
     case import_kind::Traces:
-        return setUp().middleGeneration ? "*.trc,*.per" : "*.trc";
+        return currentSetUp().middleGeneration ? "*.trc,*.per" : "*.trc";
     case import_kind::Setups:
         return "*.cfg";
     case import_kind::ScreenCopies:
@@ -521,7 +521,7 @@ int RetourneCatalogue6333(int kind, int source) {
     }
     std::string command;
     if (isCurrent()) {
-        if (setUp().storageChoiceAvailable) {
+        if (currentSetUp().storageChoiceAvailable) {
             if (pavona() && kind >= 0 && kind < 4) {
                 const link::Status s1 = s->write("MMEM:CDIR \"" + std::string(kPavonaFolders[kind]) + "\"\r");
                 if (s1 < 0) return s1;

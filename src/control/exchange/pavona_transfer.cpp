@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using instrument::drl9676::ask;
 
-constexpr std::size_t kModeReplyBytes = 20;
+constexpr std::size_t kPavonaModeReplyBytes = 20;
 
 // A temporary file beside the target that becomes the target only when committed.
 class PartFile {
@@ -109,7 +109,7 @@ int transferFilesTo(link::Session& session, const std::vector<std::string>& file
     link::BusyGuard busy(session.busy());
     instrument::drl9676::TimeoutScope timeout(session, instrument::drl9676::kNormalTimeout);
 
-    const auto mode = ask(session, "DEV:MOD?\r", kModeReplyBytes);
+    const auto mode = ask(session, "DEV:MOD?\r", kPavonaModeReplyBytes);
     std::optional<instrument::drl9676::AcquisitionPause> pause;
     // A recorder keeps recording while its files are copied.
     if (!text::containsNoCase(mode.text, "LOG")) pause.emplace(session, false);

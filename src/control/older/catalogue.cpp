@@ -11,7 +11,7 @@ namespace vk::control::older {
 namespace {
 using namespace vk::instrument;
 
-constexpr std::size_t kReplyMax = 100;
+constexpr std::size_t kCatalogueReplyMax = 100;
 constexpr int kChannelStateRegister[2] = {3, 13};
 constexpr int kMemoryStateRegister = 28;
 constexpr int kStoredMemories = 10;
@@ -49,7 +49,7 @@ link::Status RetourneCatalogue(link::Session& session, const InstrumentState& st
     if (state.FamilyCode == kFamilyKT7833) return kt7833Catalogue(session, answer);
     if (state.FamilyCode == kFamilyCurrent) return displayedChannels(session, answer);
     if (isKT5833Family(state.FamilyCode))
-        return query(session, ":FORM:DATA INT;:FORM:DINT ON;:TRAC:CAT?\n", kReplyMax, answer);
+        return query(session, ":FORM:DATA INT;:FORM:DINT ON;:TRAC:CAT?\n", kCatalogueReplyMax, answer);
     return link::kSuccess;
 }
 

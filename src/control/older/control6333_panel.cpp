@@ -20,7 +20,7 @@ namespace c = control6333;
 using Event = ui::Event;
 using instrument::InstrumentDriver;
 
-constexpr const char* kCallbackName = "Controle6333";
+constexpr const char* kControl6333Callback = "Controle6333";
 
 void setIfRead(int panel, int control, const std::optional<int>& value) {
     if (value) ui::setValue(panel, control, *value);
@@ -125,7 +125,7 @@ int Controle6333(int panel, int control, Event event, int, int) {
 }
 
 void registerControle6333Callback() {
-    ui::registerCallback(kCallbackName, Controle6333);
+    ui::registerCallback(kControl6333Callback, Controle6333);
 }
 
 void openControl6333Panel() {

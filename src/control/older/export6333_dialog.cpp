@@ -30,8 +30,8 @@ namespace e = export6333;
 namespace fs = std::filesystem;
 using Event = ui::Event;
 
-constexpr const char* kCallbackName = "Exporter6333";
-constexpr int kTraces = 0;
+constexpr const char* kExport6333Callback = "Exporter6333";
+constexpr int kExportTraces = 0;
 constexpr int kSetups = 1;
 constexpr int kFrontPanel = 0;
 constexpr std::size_t kNameDot = 8;
@@ -94,7 +94,7 @@ void refresh(int panel) {
     ui::clearItems(panel, e::List);
     ui::setDimmed(panel, e::FileName, false);
     ui::setDimmed(panel, e::List, false);
-    if (kind == kTraces && destination == kFrontPanel) {
+    if (kind == kExportTraces && destination == kFrontPanel) {
         ui::setDimmed(panel, e::FileName, true);
         for (int m = 0; m < kTraceMemories; ++m)
             ui::insertItem(panel, e::List, -1,
@@ -117,7 +117,8 @@ void refresh(int panel) {
 void showChosenItem(int panel) {
     const int index = ui::currentIndex(panel, e::List);
     if (index < 0) return;
-    if (ui::intValue(panel, e::Kind) == kTraces && ui::intValue(panel, e::Destination) == kFrontPanel) return;
+    if (ui::intValue(panel, e::Kind) == kExportTraces && ui::intValue(panel, e::Destination) == kFrontPanel)
+        return;
     ui::setValue(panel, e::FileName, ui::itemLabel(panel, e::List, index));
 }
 
@@ -189,8 +190,8 @@ void runExport(int panel) {
         closeDialog(panel);
         return;
     }
-    const Outcome outcome = kind == kTraces ? exportTrace(*driver, *s, destination, name, memory)
-                                            : exportSetup(*driver, *s, destination, name);
+    const Outcome outcome = kind == kExportTraces ? exportTrace(*driver, *s, destination, name, memory)
+                                                  : exportSetup(*driver, *s, destination, name);
     if (outcome.message) {
         shell::PopupErreur(*outcome.message);
         return;
@@ -229,7 +230,7 @@ int Exporter6333(int panel, int control, Event event, int, int) {
 }
 
 void registerExporter6333Callback() {
-    ui::registerCallback(kCallbackName, Exporter6333);
+    ui::registerCallback(kExport6333Callback, Exporter6333);
 }
 
 int openExport6333Panel() {

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 using Event = ui::Event;
 using instrument::InstrumentDriver;
 
-constexpr const char* kCallbackName = "Importer";
-constexpr int kTraces = 0;
+constexpr const char* kImportCallback = "Importer";
+constexpr int kImportTraces = 0;
 constexpr int kSetup = 1;
 constexpr int kScreenCopy = 2;
 
@@ -61,14 +61,14 @@ void useViewer(const std::function<void(const fs::path&)>& target, const files::
     }
 }
 
-void showChosenItem(int panel) {
+void showChosenTrace(int panel) {
     const int index = ui::currentIndex(panel, im::List);
     if (index >= 0) ui::setValue(panel, im::TraceName, ui::itemLabel(panel, im::List, index));
 }
 
-void refresh(int panel) {
+void refreshList(int panel) {
     const int kind = ui::intValue(panel, im::Kind);
-    if (kind != kTraces) {
+    if (kind != kImportTraces) {
         ui::setDimmed(panel, im::TraceName, true);
         ui::setDimmed(panel, im::List, true);
         return;
@@ -88,7 +88,7 @@ void refresh(int panel) {
     for (const auto& item : items)
         ui::insertItem(panel, im::List, -1, item.label, item.value);
     // The list shows its first trace as the current one: that trace is the one chosen.
-    showChosenItem(panel);
+    showChosenTrace(panel);
 }
 
 void importTrace(InstrumentDriver& driver, link::Session& s, int source, const std::string& name) {
@@ -153,7 +153,7 @@ void runImport(int panel) {
     const auto driver = connectedDriver();
     if (!s || !driver) return;
     switch (kind) {
-    case kTraces:
+    case kImportTraces:
         if (driver->family() == instrument::kFamilyKT7833 && source < 0) {
             shell::PopupErreur(msg::SourceNotFound);
             return;
@@ -180,13 +180,13 @@ int Importer(int panel, int control, Event event, int, int) {
     // A click on the current item chooses it too: it changes no value.
     if (control == im::List &&
         (event == Event::ValueChanged || event == Event::GotFocus || event == Event::LeftClickUp)) {
-        showChosenItem(panel);
+        showChosenTrace(panel);
         return 0;
     }
     if (event != Event::Commit) return 0;
     switch (control) {
     case im::Kind:
-        refresh(panel);
+        refreshList(panel);
         break;
     case im::Import:
         runImport(panel);
@@ -201,7 +201,7 @@ int Importer(int panel, int control, Event event, int, int) {
 }
 
 void registerImporterCallback() {
-    ui::registerCallback(kCallbackName, Importer);
+    ui::registerCallback(kImportCallback, Importer);
 }
 
 int openImportPanel() {

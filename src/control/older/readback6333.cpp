@@ -13,7 +13,7 @@
 namespace vk::control::older {
 
 namespace {
-constexpr std::size_t kReplyMax = 50;
+constexpr std::size_t kReadbackReplyMax = 50;
 constexpr int kTimeBaseTop = 34;
 constexpr std::size_t kRunStateWindow = 10;
 
@@ -24,7 +24,7 @@ public:
     std::string ask(const std::string& command) {
         std::string reply;
         if (first_ < 0) return reply;
-        const link::Status s = instrument::query(session_, command, kReplyMax, reply);
+        const link::Status s = instrument::query(session_, command, kReadbackReplyMax, reply);
         if (s < 0 && first_ >= 0) first_ = s;
         return reply;
     }

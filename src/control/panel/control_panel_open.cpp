@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMinimumTop = 132;
 constexpr int kLeftEdge = 2, kLeftStart = 3;
-constexpr ui::Colour kWhite = 0xFFFFFF, kBlack = 0x000000;
+constexpr ui::Colour kPanelWhite = 0xFFFFFF, kPanelBlack = 0x000000;
 
 void closePanel(int panel) {
     auto& shell = shell::shellState();
@@ -97,7 +97,7 @@ int closeAndFocusHandling(int panel, Event event) {
     switch (event) {
     case Event::GotFocus:
         ui::setTitleBarColours(panel, static_cast<ui::Colour>(shell.color[shell::colour_entry::Background]),
-                               kWhite);
+                               kPanelWhite);
         if (const int live = shell::panelHandle(shell::panel_number::RealTimePanel))
             ui::setPanelZOrder(live, 0);
         ui::setPanelZOrder(panel, 0);
@@ -105,7 +105,7 @@ int closeAndFocusHandling(int panel, Event event) {
         shell.grafic = shell::kControlPanelActive;
         break;
     case Event::LostFocus:
-        ui::setTitleBarColours(panel, static_cast<ui::Colour>(shell.CouleurFond), kBlack);
+        ui::setTitleBarColours(panel, static_cast<ui::Colour>(shell.CouleurFond), kPanelBlack);
         break;
     case Event::Close:
         closePanel(panel);

@@ -23,7 +23,7 @@ using ui::Event;
 namespace {
 
 constexpr std::size_t kLinkCheckReplyMax = 50;
-constexpr long kModeSwitchWaitMs = 3000;
+constexpr long kPanelModeSwitchWaitMs = 3000;
 constexpr int kRs232TimeoutMs = 2000;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kFirstChannelControl = cp::ChannelSwitch, kLastChannelControl = cp::ChannelSwitch + 3;
@@ -117,7 +117,7 @@ void persistence(int panel, int v, InstrumentDriver& d, link::Session& session, 
         if (s.accumulationMode == 1 && g.IdRessource != kInterfaceEthernet && liveRuns())
             ui::setVisible(panel, cp::AccumulationNotice, true);
         out.add(d.setAccumulation(session, s.eyeFormAvailable, s.accumulationMode));
-        clock::sleepMs(kModeSwitchWaitMs);
+        clock::sleepMs(kPanelModeSwitchWaitMs);
     } else if (step.kind == PersistenceStep::Kind::Switch) {
         if (step.persistenceOn == 1)
             out.add(d.setPersistenceParameters(session, ui::intValue(panel, cp::PersistencePalette),
@@ -127,7 +127,7 @@ void persistence(int panel, int v, InstrumentDriver& d, link::Session& session, 
         if (s.triggerMode != kSingleMode) ui::setDimmed(panel, cp::PersistenceTime, s.persistenceOn == 0);
         ui::WaitCursor wait;
         out.add(d.setPersistence(session, s.persistenceOn));
-        clock::sleepMs(kModeSwitchWaitMs);
+        clock::sleepMs(kPanelModeSwitchWaitMs);
     }
     s.afterglow = step.afterglow;
 }

@@ -15,8 +15,8 @@ namespace vk::control {
 namespace sp = instrument::screen_panel;
 
 namespace {
-constexpr graph::Colour kBlack = 0x000000;
-constexpr graph::Colour kWhite = 0xFFFFFF;
+constexpr graph::Colour kScreenBlack = 0x000000;
+constexpr graph::Colour kScreenWhite = 0xFFFFFF;
 constexpr int kXMin = -500, kXMax = 500;
 constexpr double kYMin = -100, kYMax = 100;
 } // namespace
@@ -32,16 +32,16 @@ int showScreenCopy(const std::filesystem::path& resourceFile, const instrument::
         g->setAxisRange(graph::AxisId::X, xMin, xMax);
         g->setAxisRange(graph::AxisId::Y, kYMin, kYMax);
         // Black traces on white, like the instrument's printed screen.
-        g->setBackgroundColour(kWhite);
-        g->setFrameColour(kWhite);
+        g->setBackgroundColour(kScreenWhite);
+        g->setFrameColour(kScreenWhite);
         g->setGridVisible(graph::AxisId::X, false);
         g->setGridVisible(graph::AxisId::Y, false);
         g->setLabelsVisible(graph::AxisId::X, false);
         g->setLabelsVisible(graph::AxisId::Y, false);
         for (const auto& l : drawing.lines)
-            g->plotLine(l.x1, l.y1, l.x2, l.y2, kBlack, graph::Redraw::Delayed);
+            g->plotLine(l.x1, l.y1, l.x2, l.y2, kScreenBlack, graph::Redraw::Delayed);
         graph::TraceStyle style;
-        style.colour = kBlack;
+        style.colour = kScreenBlack;
         for (const auto& p : drawing.plots)
             g->plotXY(p.x, p.y, style, graph::Redraw::Delayed);
         g->refresh();

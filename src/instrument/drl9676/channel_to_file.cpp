@@ -11,7 +11,6 @@
 namespace vk::instrument {
 
 namespace {
-using namespace drl9676;
 namespace ds = driver_status;
 
 constexpr std::string_view kTemporaryStem = "________";
@@ -25,15 +24,16 @@ link::Status dvDRL9676_channelToFile(link::Session& session, const std::filesyst
     std::filesystem::remove(target, ec);
     auto& setUp = instrumentGlobals().SetUp;
     if (setUp.middleGeneration) {
-        const Reply r = ask(session, "DISP:PERS?\r", 10);
+        const drl9676::Reply r = drl9676::ask(session, "DISP:PERS?\r", 10);
         if (r.status < 0) return r.status;
-        if (const auto on = scanInteger(r.text)) setUp.persistenceOn = static_cast<std::int32_t>(*on);
+        if (const auto on = drl9676::scanInteger(r.text))
+            setUp.persistenceOn = static_cast<std::int32_t>(*on);
     }
     const bool persistence = setUp.persistenceOn != 0;
     std::string name;
     if (setUp.pavonaIV) {
         name = "/tmp/" + std::string(kTemporaryStem) + (persistence ? ".per" : ".trc");
-        transferState().MemoChannel = channel;
+        drl9676::transferState().MemoChannel = channel;
     } else {
         name = std::string(kTemporaryStem) + (persistence ? ".PER" : ".TRC");
     }
@@ -41,13 +41,13 @@ link::Status dvDRL9676_channelToFile(link::Session& session, const std::filesyst
     {
         link::BusyGuard busy(session.busy());
         if (setUp.quillaven) {
-            Reply r;
+            drl9676::Reply r;
             {
-                TimeoutScope timeout(session, kStoreTimeoutMs);
-                r = ask(session, "MMEM:STOR:TRAC INT" + channelText + ",\"TRC\"\r*OPC?\r", 10);
+                drl9676::TimeoutScope timeout(session, kStoreTimeoutMs);
+                r = drl9676::ask(session, "MMEM:STOR:TRAC INT" + channelText + ",\"TRC\"\r*OPC?\r", 10);
             }
             if (r.status < 0) return r.status;
-            r = ask(session, "MMEM:STOR:TRAC?\r", 40);
+            r = drl9676::ask(session, "MMEM:STOR:TRAC?\r", 40);
             if (r.status < 0) return r.status;
             // The handheld names the trace it stored (the reply without its line end).
             if (r.text.size() > 2) {
@@ -69,8 +69,8 @@ link::Status dvDRL9676_channelToFile(link::Session& session, const std::filesyst
     }
     const link::Status s = dvDRL9676_fileTransfer(session, name, kStorageLocal, 0, 0, 1);
     if (s < 0) return s;
-    if (target != transferFile()) {
-        std::filesystem::rename(transferFile(), target, ec);
+    if (target != drl9676::transferFile()) {
+        std::filesystem::rename(drl9676::transferFile(), target, ec);
         if (ec) return ds::kFileWriteError;
     }
     return 0;

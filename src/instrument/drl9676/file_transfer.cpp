@@ -19,7 +19,6 @@ namespace vk::instrument {
 
 namespace {
 
-using namespace drl9676;
 namespace ds = driver_status;
 
 constexpr int kCatalogueTimeoutMs = 15000;
@@ -28,14 +27,10 @@ constexpr int kMaxSaveDialogRounds = 100;
 // PC files of these sizes already start with their own block header.
 constexpr std::size_t kFilesWithHeader[] = {200042, 10041, 1646, 44051};
 
-std::string inQuotes(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
-}
-
 // The command that stores data under name: with a block header of its own unless the file
 // carries one already.
 std::string dataCommandPrefix(const std::string& name, std::size_t size) {
-    std::string prefix = "MMEM:DATA " + inQuotes(name) + ",";
+    std::string prefix = "MMEM:DATA " + text::inQuotes(name) + ",";
     for (const std::size_t s : kFilesWithHeader)
         if (s == size) return prefix;
     const std::string digits = text::fmtInt(static_cast<long long>(size));
@@ -45,43 +40,47 @@ std::string dataCommandPrefix(const std::string& name, std::size_t size) {
 link::Status upload(link::Session& session, const std::string& pcPath) {
     const auto& setUp = instrumentGlobals().SetUp;
     const bool pavona = setUp.pavonaIV != 0;
-    const auto name = uploadName(pcPath, setUp.quillaven != 0, pavona, transferState().valNumFichier);
+    const auto name =
+        drl9676::uploadName(pcPath, setUp.quillaven != 0, pavona, drl9676::transferState().valNumFichier);
     if (!name) return ds::kBadSecondArgument;
     // The PC file is read before anything is sent: a file that cannot be sent deletes nothing on
     // the instrument. It must fit the work buffer with the command around it.
-    const auto data = paths::readWholeFile(pcPath, kWorkBufferSize + 1);
+    const auto data = paths::readWholeFile(pcPath, drl9676::kWorkBufferSize + 1);
     if (!data) return ds::kFileOpenError;
     std::string command = dataCommandPrefix(*name, data->size());
-    if (command.size() + data->size() + 1 > kWorkBufferSize) return ds::kFileOpenError;
+    if (command.size() + data->size() + 1 > drl9676::kWorkBufferSize) return ds::kFileOpenError;
     command += *data;
     command += '\r';
 
     link::BusyGuard busy(session.busy());
-    TimeoutScope timeout(session, kNormalTimeout);
+    drl9676::TimeoutScope timeout(session, drl9676::kNormalTimeout);
     if (setUp.storageChoiceAvailable) {
         link::Status s = session.write("MMEM:MSIS LOCAL\r");
         if (s < 0) return s;
         if (pavona && (s = session.write("MMEM:CDIR \"/traces\"\r")) < 0) return s;
     }
     session.setTimeout(kCatalogueTimeoutMs);
-    const Reply listing = ask(session, "MMEM:CAT?\r", kCatalogueReadSize, kCatalogueWaitMs);
+    const drl9676::Reply listing =
+        drl9676::ask(session, "MMEM:CAT?\r", drl9676::kCatalogueReadSize, drl9676::kCatalogueWaitMs);
     if (listing.status < 0) return listing.status;
-    if (listingHolds(listing.text, *name) && !instrumentHooks().confirmReplace()) return 0;
+    if (drl9676::listingHolds(listing.text, *name) && !instrumentHooks().confirmReplace()) return 0;
 
     WaitCursorScope cursor;
-    const Reply deleted = ask(session, "MMEM:DEL " + inQuotes(*name) + "\r*OPC?\r", 10);
+    const drl9676::Reply deleted =
+        drl9676::ask(session, "MMEM:DEL " + text::inQuotes(*name) + "\r*OPC?\r", 10);
     if (deleted.status < 0) return deleted.status;
-    AcquisitionPause pause(session, true);
+    drl9676::AcquisitionPause pause(session, true);
     if (pause.status() < 0) return pause.status();
 
     session.setTimeout(kLongTimeoutMs);
     link::Status s = session.write(command);
     if (s < 0) return s;
     session.setTimeout(kCatalogueTimeoutMs);
-    clock::sleepMs(kCatalogueWaitMs);
-    const Reply after = ask(session, "\rMMEM:CAT?\r", kCatalogueReadSize, kCatalogueWaitMs);
+    clock::sleepMs(drl9676::kCatalogueWaitMs);
+    const drl9676::Reply after =
+        drl9676::ask(session, "\rMMEM:CAT?\r", drl9676::kCatalogueReadSize, drl9676::kCatalogueWaitMs);
     // A file the instrument did not keep means its memory is full.
-    if (after.text.empty() || !listingHolds(after.text, *name)) return ds::kMemoryFull;
+    if (after.text.empty() || !drl9676::listingHolds(after.text, *name)) return ds::kMemoryFull;
     return 0;
 }
 
@@ -90,15 +89,16 @@ link::Status upload(link::Session& session, const std::string& pcPath) {
 std::optional<std::filesystem::path> downloadTarget(const std::string& name, int kind, bool pavona,
                                                     bool& cancelled) {
     cancelled = false;
-    switch (static_cast<DownloadKind>(kind)) {
-    case DownloadKind::Setup:
-    case DownloadKind::ScreenCopy: {
-        const auto local = stemTransferName(name, pavona);
+    switch (static_cast<drl9676::DownloadKind>(kind)) {
+    case drl9676::DownloadKind::Setup:
+    case drl9676::DownloadKind::ScreenCopy: {
+        const auto local = drl9676::stemTransferName(name, pavona);
         if (!local) return std::nullopt;
-        return transferFolderFile(*local);
+        return drl9676::transferFolderFile(*local);
     }
-    case DownloadKind::ChosenFile: {
-        const std::string proposed = paths::sanitizeFileName(name).value_or(std::string(kTransferFileName));
+    case drl9676::DownloadKind::ChosenFile: {
+        const std::string proposed =
+            paths::sanitizeFileName(name).value_or(std::string(drl9676::kTransferFileName));
         for (int round = 0; round < kMaxSaveDialogRounds; ++round) {
             const auto chosen = instrumentHooks().chooseSaveFile(proposed);
             if (!chosen) break;
@@ -109,7 +109,7 @@ std::optional<std::filesystem::path> downloadTarget(const std::string& name, int
         return std::nullopt;
     }
     default:
-        return transferFile();
+        return drl9676::transferFile();
     }
 }
 
@@ -117,12 +117,13 @@ link::Status download(link::Session& session, const std::string& name, int stora
                       bool deleteAfter) {
     const auto& setUp = instrumentGlobals().SetUp;
     const bool pavona = setUp.pavonaIV != 0;
-    if (storage < 0 || static_cast<std::size_t>(storage) >= ListeMem.size()) return ds::kBadThirdArgument;
+    if (storage < 0 || static_cast<std::size_t>(storage) >= drl9676::ListeMem.size())
+        return ds::kBadThirdArgument;
     if (name.empty() || !text::isQuotableText(name)) return ds::kBadSecondArgument;
-    const std::string memoFolder(text::fmtUntil(transferState().MemoTag, '_'));
-    const bool changeFolder = pavona && kind == static_cast<int>(DownloadKind::ChosenFile);
+    const std::string memoFolder(text::fmtUntil(drl9676::transferState().MemoTag, '_'));
+    const bool changeFolder = pavona && kind == static_cast<int>(drl9676::DownloadKind::ChosenFile);
     if (changeFolder && !text::isQuotableText(memoFolder)) return ds::kBadSecondArgument;
-    const std::string storageCommand = "MMEM:MSIS " + std::string(ListeMem[storage]) + "\r";
+    const std::string storageCommand = "MMEM:MSIS " + std::string(drl9676::ListeMem[storage]) + "\r";
     {
         link::BusyGuard busy(session.busy());
         if (setUp.storageChoiceAvailable) {
@@ -136,8 +137,8 @@ link::Status download(link::Session& session, const std::string& name, int stora
             session.setTermCharEnabled(true);
             std::string listing;
             {
-                TimeoutScope timeout(session, kLongTimeoutMs);
-                s = session.read(listing, kCatalogueReadSize);
+                drl9676::TimeoutScope timeout(session, kLongTimeoutMs);
+                s = session.read(listing, drl9676::kCatalogueReadSize);
             }
             session.setSuppressEnd(false);
             session.setTermCharEnabled(false);
@@ -145,7 +146,7 @@ link::Status download(link::Session& session, const std::string& name, int stora
             // next reply is read from its start.
             session.flush(link::kFlushAllInput);
             if (s < 0) return s;
-            if (!listingHolds(listing, name)) return ds::kFileNotFound;
+            if (!drl9676::listingHolds(listing, name)) return ds::kFileNotFound;
         }
     }
     bool cancelled = false;
@@ -154,10 +155,10 @@ link::Status download(link::Session& session, const std::string& name, int stora
     if (!target) return ds::kBadSecondArgument;
 
     link::BusyGuard busy(session.busy());
-    TimeoutScope timeout(session, kNormalTimeout);
-    const Reply mode = ask(session, "DEV:MOD?\r", 20);
+    drl9676::TimeoutScope timeout(session, drl9676::kNormalTimeout);
+    const drl9676::Reply mode = drl9676::ask(session, "DEV:MOD?\r", 20);
     if (mode.status < 0) return mode.status;
-    std::optional<AcquisitionPause> pause;
+    std::optional<drl9676::AcquisitionPause> pause;
     // A logger keeps recording while its file is fetched.
     if (!text::containsNoCase(mode.text, "LOG")) {
         pause.emplace(session, false);
@@ -165,11 +166,11 @@ link::Status download(link::Session& session, const std::string& name, int stora
     }
     if (changeFolder) {
         link::Status s = session.write(storageCommand);
-        if (s < 0 || (s = session.write("MMEM:CDIR " + inQuotes(memoFolder) + "\r")) < 0) return s;
+        if (s < 0 || (s = session.write("MMEM:CDIR " + text::inQuotes(memoFolder) + "\r")) < 0) return s;
     }
-    link::Status status = session.write("MMEM:DATA? " + inQuotes(name) + "\r");
+    link::Status status = session.write("MMEM:DATA? " + text::inQuotes(name) + "\r");
     if (status < 0) return status;
-    std::vector<std::uint8_t> buffer(kWorkBufferSize);
+    std::vector<std::uint8_t> buffer(drl9676::kWorkBufferSize);
     std::size_t count = 0;
     status = dvDRL9676_Read_Binary_Data(session, buffer, count);
     if (status != link::kSuccess && status != link::kSuccessMaxCount) {
@@ -182,8 +183,8 @@ link::Status download(link::Session& session, const std::string& name, int stora
             status = ds::kFileWriteError;
     }
     if (deleteAfter) {
-        TimeoutScope deleting(session, kCatalogueTimeoutMs);
-        ask(session, "MMEM:DEL " + inQuotes(name) + "\r*OPC?\r", 10);
+        drl9676::TimeoutScope deleting(session, kCatalogueTimeoutMs);
+        drl9676::ask(session, "MMEM:DEL " + text::inQuotes(name) + "\r*OPC?\r", 10);
     }
     return status;
 }

@@ -71,7 +71,6 @@ std::string noiseTriggerCommand(const CommandFlags& f, int value) {
 
 namespace {
 
-using namespace drl9676;
 namespace ds = driver_status;
 
 link::Status send(link::Session& session, const std::string& command) {
@@ -85,7 +84,7 @@ link::Status sendOr(link::Session& session, const std::optional<std::string>& co
 template <std::size_t N>
 std::optional<std::string> withEntry(const std::string_view (&table)[N], int index, std::string_view before,
                                      std::string_view after = "\r") {
-    const auto e = entry(table, index);
+    const auto e = drl9676::entry(table, index);
     if (!e) return std::nullopt;
     return std::string(before) + std::string(*e) + std::string(after);
 }
@@ -93,7 +92,7 @@ std::optional<std::string> withEntry(const std::string_view (&table)[N], int ind
 } // namespace
 
 link::Status dvDRL9676_autoScale(link::Session& session) {
-    TimeoutScope timeout(session, kAutoScaleTimeoutMs);
+    drl9676::TimeoutScope timeout(session, drl9676::kAutoScaleTimeoutMs);
     const link::Status w = send(session, ":AUTOS:EXE\r*OPC?\r");
     if (w < 0) return w;
     clock::sleepMs(1);
@@ -106,7 +105,8 @@ link::Status dvDRL9676_validInp(link::Session& session, int channel, int on) {
 }
 
 link::Status dvDRL9676_rangeInp(link::Session& session, int channel, int index) {
-    return sendOr(session, withEntry(kRangePeakToPeak, index, ":VOLT" + fmtInt(channel) + ":RANG:PTP "),
+    return sendOr(session,
+                  withEntry(drl9676::kRangePeakToPeak, index, ":VOLT" + fmtInt(channel) + ":RANG:PTP "),
                   ds::kBadThirdArgument);
 }
 
@@ -115,12 +115,13 @@ link::Status dvDRL9676_offsetInp(link::Session& session, int channel, double vol
 }
 
 link::Status dvDRL9676_couplingInp(link::Session& session, int channel, int index) {
-    return sendOr(session, withEntry(kInputCouplings, index, ":INP" + fmtInt(channel) + ":COUP "),
+    return sendOr(session, withEntry(drl9676::kInputCouplings, index, ":INP" + fmtInt(channel) + ":COUP "),
                   ds::kBadThirdArgument);
 }
 
 link::Status dvDRL9676_BWLimit(link::Session& session, int channel, int index) {
-    return sendOr(session, bandwidthCommand(currentFlags(), channel, index), ds::kBadThirdArgument);
+    return sendOr(session, drl9676::bandwidthCommand(drl9676::currentFlags(), channel, index),
+                  ds::kBadThirdArgument);
 }
 
 link::Status dvDRL9676_timeBase(link::Session& session, int index) {
@@ -130,23 +131,25 @@ link::Status dvDRL9676_timeBase(link::Session& session, int index) {
 }
 
 link::Status dvDRL9676_modeTrig(link::Session& session, int index) {
-    return sendOr(session, withEntry(kTriggerModes, index, ":"), ds::kBadSecondArgument);
+    return sendOr(session, withEntry(drl9676::kTriggerModes, index, ":"), ds::kBadSecondArgument);
 }
 
 link::Status dvDRL9676_sourceTrig(link::Session& session, int index) {
-    return sendOr(session, sourceTriggerCommand(currentFlags(), index), ds::kBadSecondArgument);
+    return sendOr(session, drl9676::sourceTriggerCommand(drl9676::currentFlags(), index),
+                  ds::kBadSecondArgument);
 }
 
 link::Status dvDRL9676_couplingTrig(link::Session& session, int index) {
-    return sendOr(session, couplingTriggerCommand(currentFlags(), index), ds::kBadSecondArgument);
+    return sendOr(session, drl9676::couplingTriggerCommand(drl9676::currentFlags(), index),
+                  ds::kBadSecondArgument);
 }
 
 link::Status dvDRL9676_slopeTrig(link::Session& session, int index) {
-    return sendOr(session, withEntry(kSlopes, index, ":TRIG:SLOP "), ds::kBadSecondArgument);
+    return sendOr(session, withEntry(drl9676::kSlopes, index, ":TRIG:SLOP "), ds::kBadSecondArgument);
 }
 
 link::Status dvDRL9676_noiseTrig(link::Session& session, int value) {
-    return send(session, noiseTriggerCommand(currentFlags(), value));
+    return send(session, drl9676::noiseTriggerCommand(drl9676::currentFlags(), value));
 }
 
 link::Status dvDRL9676_runStop(link::Session& session, std::int16_t state) {
@@ -155,9 +158,9 @@ link::Status dvDRL9676_runStop(link::Session& session, std::int16_t state) {
 
 link::Status dvDRL9676_setHardcopy(link::Session& session, int language, int destination,
                                    std::string_view fileName, std::int16_t colour) {
-    const auto lang = entry(kHardcopyLanguages, language);
+    const auto lang = drl9676::entry(drl9676::kHardcopyLanguages, language);
     if (!lang) return ds::kBadSecondArgument;
-    const auto port = entry(kHardcopyDestinations, destination);
+    const auto port = drl9676::entry(drl9676::kHardcopyDestinations, destination);
     if (!port) return ds::kBadThirdArgument;
     const std::string_view target = destination == 0 ? fileName : *port;
     if (!text::isQuotableText(target)) return ds::kBadFourthArgument;
@@ -184,7 +187,7 @@ link::Status dvDRL9676_instrStatus(link::Session& session) {
         session.drainAndFlush(); // not the status reply: what else is arriving goes with it
         return ds::kReplyNotUnderstood;
     }
-    if (*esr & kEsrErrorMask) return ds::kCommandRefused;
+    if (*esr & drl9676::kEsrErrorMask) return ds::kCommandRefused;
     return s;
 }
 
@@ -193,9 +196,9 @@ link::Status dvDRL9676_persistence(link::Session& session, int on) {
 }
 
 link::Status dvDRL9676_ParamPersistence(link::Session& session, int palette, int time) {
-    const auto p = withEntry(kPersistencePalettes, palette, ":DISP:TRAC:PERS:PALE ");
+    const auto p = withEntry(drl9676::kPersistencePalettes, palette, ":DISP:TRAC:PERS:PALE ");
     if (!p) return ds::kBadSecondArgument;
-    const auto t = withEntry(kPersistenceTimes, time, ":DISP:TRAC:PERS:TIME ");
+    const auto t = withEntry(drl9676::kPersistenceTimes, time, ":DISP:TRAC:PERS:TIME ");
     if (!t) return ds::kBadThirdArgument;
     const link::Status s = send(session, *p);
     if (s < 0) return s;
@@ -203,12 +206,12 @@ link::Status dvDRL9676_ParamPersistence(link::Session& session, int palette, int
 }
 
 link::Status dvDRL9676_MinMax(link::Session& session, int index) {
-    return sendOr(session, withEntry(kMinMaxTypes, index, "AVER:TYPE "), ds::kBadSecondArgument);
+    return sendOr(session, withEntry(drl9676::kMinMaxTypes, index, "AVER:TYPE "), ds::kBadSecondArgument);
 }
 
 link::Status dvDRL9676_Cumul(link::Session& session, int eyeFormAvailable, int index) {
-    const auto command = eyeFormAvailable ? withEntry(kEyeModes, index, "DEV:MOD ")
-                                          : withEntry(kAccumulationModes, index, "DISP:TRAC:MODE ");
+    const auto command = eyeFormAvailable ? withEntry(drl9676::kEyeModes, index, "DEV:MOD ")
+                                          : withEntry(drl9676::kAccumulationModes, index, "DISP:TRAC:MODE ");
     return sendOr(session, command, ds::kBadThirdArgument);
 }
 

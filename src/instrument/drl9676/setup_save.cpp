@@ -20,7 +20,6 @@
 namespace vk::instrument {
 
 namespace {
-using namespace drl9676;
 namespace ds = driver_status;
 
 constexpr std::size_t kSetupBufferSize = 3000;
@@ -38,9 +37,9 @@ constexpr std::size_t kBareRecordSizes[] = {1640, 1784, 1384, 572, 1208, 1360};
 
 // The instrument's error number ("SYST:ERR?"), -1 when none can be read.
 long long instrumentError(link::Session& session) {
-    const Reply r = ask(session, "\rSYST:ERR?\r", kErrorReplySize);
+    const drl9676::Reply r = drl9676::ask(session, "\rSYST:ERR?\r", kErrorReplySize);
     if (r.status < 0) return -1;
-    return scanInteger(r.text).value_or(-1);
+    return drl9676::scanInteger(r.text).value_or(-1);
 }
 
 // Models whose records need the input mask and the checksum put in before they are saved.
@@ -73,10 +72,10 @@ link::Status restore(link::Session& session, const std::filesystem::path& fileNa
         link::BusyGuard busy(session.busy());
         link::Status s = session.write("\rTRIG:RUN:STAT 0\r*CLS\r");
         if (s < 0) return s;
-        clock::sleepMs(kRunStopWaitMs);
+        clock::sleepMs(drl9676::kRunStopWaitMs);
         if ((s = session.write(*command)) < 0) return s;
         clock::sleepMs(kRestoreWaitMs);
-        TimeoutScope timeout(session, kErrorTimeoutMs);
+        drl9676::TimeoutScope timeout(session, kErrorTimeoutMs);
         error = instrumentError(session);
     }
     return error < 0 ? static_cast<link::Status>(error) : 0;
@@ -97,8 +96,8 @@ SettingsFetch fetchSettingsRecord(link::Session& session) {
     std::size_t count = 0;
     s = dvDRL9676_Read_Binary_Data(session, buffer, count);
     if (s != link::kSuccess && s != link::kSuccessMaxCount) {
-        const Reply r = ask(session, "\rSYST:ERR?\r", kErrorReplySize);
-        const auto named = r.status < 0 ? std::nullopt : scanInteger(r.text);
+        const drl9676::Reply r = drl9676::ask(session, "\rSYST:ERR?\r", kErrorReplySize);
+        const auto named = r.status < 0 ? std::nullopt : drl9676::scanInteger(r.text);
         const long long error = named.value_or(-1);
         // Only an error number the instrument itself reports counts as its refusal.
         out.instrumentRefused = named && *named < 0;
@@ -148,7 +147,7 @@ std::int32_t Checksum(std::span<const std::uint8_t> bytes) {
 }
 
 std::filesystem::path setupSaveFile(const std::filesystem::path& fileName) {
-    return transferFolderFile(fileName.filename().string()).value_or(std::filesystem::path{});
+    return drl9676::transferFolderFile(fileName.filename().string()).value_or(std::filesystem::path{});
 }
 
 link::Status dvDRL9676_saveSetup(link::Session& session, std::int16_t save,

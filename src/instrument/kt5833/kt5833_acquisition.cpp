@@ -1,23 +1,23 @@
 #include "instrument/kt5833/kt5833_acquisition.h"
 
 #include "instrument/driver/driver_io.h"
+#include "instrument/kt5833/kt5833_tables.h"
 #include "platform/text/format.h"
 #include "platform/text/scan.h"
 
 namespace vk::instrument::kt5833 {
 
 namespace {
-constexpr std::size_t kReplyMax = 100;
 constexpr int kWantedPointsPerDivision = 3;
 } // namespace
 
 link::Status AcquisitionPause::stop() {
     std::string reply;
-    link::Status s = query(session_, ":INIT:CONT?\n", kReplyMax, reply);
+    link::Status s = query(session_, ":INIT:CONT?\n", kt5833::kReplyMax, reply);
     if (s < 0) return s;
     const bool running = (reply.size() == 2 && reply[0] == '1') || (reply.size() > 1 && reply[1] == 'N');
     if (!running) return s;
-    s = query(session_, ":ACQ:MODE?\n", kReplyMax, reply);
+    s = query(session_, ":ACQ:MODE?\n", kt5833::kReplyMax, reply);
     if (s < 0) return s;
     single_ = reply.starts_with('S');
     s = sendCommand(session_, ":ABOR\n");
@@ -27,7 +27,7 @@ link::Status AcquisitionPause::stop() {
 
 link::Status AcquisitionPause::setThreePointsPerDivision() {
     std::string reply;
-    link::Status s = query(session_, ":DISP:TRAC:X:PDIV?\n", kReplyMax, reply);
+    link::Status s = query(session_, ":DISP:TRAC:X:PDIV?\n", kt5833::kReplyMax, reply);
     if (s < 0) return s;
     const auto pdiv = text::TextScanner(reply).readInt();
     if (pdiv && *pdiv == kWantedPointsPerDivision) return s;
@@ -46,7 +46,7 @@ void AcquisitionPause::restore() {
 }
 
 link::Status traceCatalogue(link::Session& session, std::string& reply) {
-    return query(session, ":FORM:DATA INT;:FORM:DINT ON;:TRAC:CAT?\n", kReplyMax, reply);
+    return query(session, ":FORM:DATA INT;:FORM:DINT ON;:TRAC:CAT?\n", kt5833::kReplyMax, reply);
 }
 
 } // namespace vk::instrument::kt5833

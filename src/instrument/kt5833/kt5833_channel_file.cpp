@@ -13,8 +13,6 @@
 
 namespace vk::instrument {
 
-using namespace kt5833;
-
 namespace {
 constexpr double kShortestPointTime = 2.5e-8;
 constexpr std::size_t kScaleDigitOffset = 7; // from the start of "SCALE "
@@ -35,20 +33,20 @@ void mendScale(std::string& reply) {
 link::Status dvKT5833_channelToFile(link::Session& session, const std::filesystem::path& file,
                                     std::string_view traceName) {
     const auto family = instrumentGlobals().SetUp.FamilyCode;
-    AcquisitionPause pause(session);
+    kt5833::AcquisitionPause pause(session);
     link::Status s = pause.stop();
     if (s < 0) return s;
-    if (hasPointsPerDivision(family)) {
+    if (kt5833::hasPointsPerDivision(family)) {
         s = pause.setThreePointsPerDivision();
         if (s < 0) return s;
     }
     std::string catalogue;
-    s = traceCatalogue(session, catalogue);
+    s = kt5833::traceCatalogue(session, catalogue);
     if (s < 0) return s;
     if (!catalogueHolds(catalogue, traceName, NameCase::Exact)) return driver_status::kTraceNotListed;
 
-    auto& reply = kt5833State().traceBuffer;
-    s = requestTraceReply(session, traceName, reply);
+    auto& reply = kt5833::kt5833State().traceBuffer;
+    s = kt5833::requestTraceReply(session, traceName, reply);
     if (s < 0) return s;
     if (pause.pointsChanged()) mendScale(reply);
     pause.restore();

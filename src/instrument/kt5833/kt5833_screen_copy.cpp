@@ -14,8 +14,6 @@
 
 namespace vk::instrument {
 
-using namespace kt5833;
-
 namespace {
 constexpr std::size_t kDisplayReplyMax = 300;
 constexpr int kPoints = 1000;
@@ -29,7 +27,7 @@ struct Names {
 };
 
 Names namesFor(std::uint8_t family, int feed) {
-    if (!hasTwoTimeBases(family)) return {"CH1", "CH2", "CH1L", "CH1H", "CH2L", "CH2H"};
+    if (!kt5833::hasTwoTimeBases(family)) return {"CH1", "CH2", "CH1L", "CH1H", "CH2L", "CH2H"};
     const bool ch1A = feed == 0 || feed == 2, ch2A = feed == 0 || feed == 3;
     return {ch1A ? "CH1A" : "CH1B",   ch2A ? "CH2A" : "CH2B",   ch1A ? "CH1AL" : "CH1BL",
             ch1A ? "CH1AH" : "CH1BH", ch2A ? "CH2AL" : "CH2BL", ch2A ? "CH2AH" : "CH2BH"};
@@ -37,7 +35,7 @@ Names namesFor(std::uint8_t family, int feed) {
 
 int traceIndex(std::uint8_t family, std::string_view name) {
     for (int i = 0;; ++i) {
-        const auto n = traceName(family, i);
+        const auto n = kt5833::traceName(family, i);
         if (!n) return -1;
         if (*n == name) return i;
     }
@@ -98,21 +96,21 @@ int displayMode(const std::string& reply) {
 link::Status dvKT5833_screenCopy(link::Session& session, ScreenDrawing& drawing) {
     drawing = ScreenDrawing{};
     const auto family = instrumentGlobals().SetUp.FamilyCode;
-    AcquisitionPause pause(session);
+    kt5833::AcquisitionPause pause(session);
     const link::Status first = pause.stop();
     if (first < 0) return first;
 
     int feed = 1;
     std::string reply;
-    if (hasTwoTimeBases(family)) {
+    if (kt5833::hasTwoTimeBases(family)) {
         if (query(session, ":DISP:TRAC:FEED?\n", kDisplayReplyMax, reply) < 0) return first;
         feed = reply.starts_with("AB") ? 2 : reply.starts_with("BA") ? 3 : reply.starts_with('A') ? 0 : 1;
     }
     const Names names = namesFor(family, feed);
     std::string catalogue;
-    traceCatalogue(session, catalogue);
+    kt5833::traceCatalogue(session, catalogue);
     const auto listed = [&](std::string_view n) { return catalogueHolds(catalogue, n, NameCase::Ignored); };
-    const bool two = hasTwoTimeBases(family);
+    const bool two = kt5833::hasTwoTimeBases(family);
     const bool ch1Envelope = two ? listed("CH1AL") || listed("CH1BL") : listed("CH1L");
     const bool ch2Envelope = two ? listed("CH2AL") || listed("CH2BL") : listed("CH2L");
 
@@ -122,7 +120,7 @@ link::Status dvKT5833_screenCopy(link::Session& session, ScreenDrawing& drawing)
     const auto legend = [&](int c, const Read& r) {
         drawing.legends.push_back(
             {screen_panel::kFirstLegend + c,
-             FormatEchelle(c + 1, r.secondsPerPoint, r.voltsPerUnit, kt5833State().uncal)});
+             FormatEchelle(c + 1, r.secondsPerPoint, r.voltsPerUnit, kt5833::kt5833State().uncal)});
     };
 
     // One channel with its own legend and mark: the envelope's two curves, or a screen trace.

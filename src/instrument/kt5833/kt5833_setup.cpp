@@ -13,14 +13,11 @@
 
 namespace vk::instrument {
 
-using namespace kt5833;
-
 namespace {
 constexpr std::size_t kIdentificationMax = 40;
 constexpr std::size_t kPatchReplyMax = 50;
 constexpr std::size_t kMinimumBuffer = 150;
 constexpr int kTerminatorWaitMs = 100;
-constexpr int kUsualTimeoutMs = 2000;
 
 // A byte that a piecewise learn-string read skipped, asked for again.
 struct Patch {
@@ -71,7 +68,7 @@ link::Status readLearnString(link::Session& session, std::span<std::uint8_t> lea
         // A read ended by its count leaves the reply's terminator behind: take it now (without
         // waiting long when there is none) so that the next query does not read it as its reply.
         if (s == link::kSuccessMaxCount) {
-            ScopedTimeout shortWait(session, kTerminatorWaitMs, kUsualTimeoutMs);
+            ScopedTimeout shortWait(session, kTerminatorWaitMs, kt5833::kUsualTimeoutMs);
             std::string rest;
             session.read(rest, 1);
         }
@@ -112,7 +109,7 @@ link::Status save(link::Session& session, std::span<std::uint8_t> buffer) {
         if (s < 0) return s;
         const auto family = g.SetUp.FamilyCode;
         const bool piecewise =
-            hasTwoTimeBases(family) && session.interfaceType() != link::InterfaceType::Serial;
+            kt5833::hasTwoTimeBases(family) && session.interfaceType() != link::InterfaceType::Serial;
         buffer[at] = 0;
         s = readLearnString(session, buffer.subspan(at, setup), piecewise, skipped);
         if (s < 0) return s;

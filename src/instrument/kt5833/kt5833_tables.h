@@ -2,11 +2,19 @@
 // The KT5833 family's command tables (index = the value the Control panel passes) and the names
 // of its traces.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace vk::instrument::kt5833 {
+
+// Link figures of the family: the longest short reply read, the usual time-out, the autoset's
+// longer time-out, and the sample code of the screen's centre line.
+inline constexpr std::size_t kReplyMax = 100;
+inline constexpr int kUsualTimeoutMs = 2000;
+inline constexpr int kAutosetTimeoutMs = 10000;
+inline constexpr int kSampleZero = 125;
 
 inline constexpr std::array<std::string_view, 17> kRanges{
     "1E-3", "2E-3", "5E-3", "10E-3", "20E-3", "50E-3", "100E-3", "200E-3", "500E-3",

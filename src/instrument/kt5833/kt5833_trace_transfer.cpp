@@ -5,6 +5,7 @@
 #include "instrument/driver_status.h"
 #include "instrument/kt5833/adif_reply.h"
 #include "instrument/kt5833/kt5833_state.h"
+#include "instrument/kt5833/kt5833_tables.h"
 
 #include <optional>
 
@@ -12,7 +13,6 @@ namespace vk::instrument::kt5833 {
 
 namespace {
 constexpr int kSerialTransferTimeoutMs = 60000;
-constexpr int kUsualTimeoutMs = 2000;
 } // namespace
 
 link::Status requestTraceReply(link::Session& session, std::string_view name, std::string& reply) {
@@ -27,7 +27,7 @@ link::Status requestTraceReply(link::Session& session, std::string_view name, st
         s = query(session, request, kTraceReplyMax, reply);
     } else {
         binary.emplace(session);
-        timeout.emplace(session, kSerialTransferTimeoutMs, kUsualTimeoutMs);
+        timeout.emplace(session, kSerialTransferTimeoutMs, kt5833::kUsualTimeoutMs);
         s = sendCommand(session, request);
         if (s < 0) return s;
         s = readExactly(session, kFirstPartBytes, reply);

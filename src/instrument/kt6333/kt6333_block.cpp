@@ -3,22 +3,21 @@
 #include "instrument/driver/driver_io.h"
 #include "instrument/driver_status.h"
 #include "instrument/kt6333/dvkt6333.h"
+#include "instrument/kt6333/kt6333_tables.h"
 
 namespace vk::instrument {
 
 namespace {
-constexpr std::size_t kWorkBufferBytes = 200000;
 constexpr std::size_t kSerialHeadBytes = 11;
 constexpr std::size_t kOneReadLimit = 65536;
 constexpr std::size_t kPieceBytes = 60000;
-constexpr std::size_t kTrailingBytes = 2;
 } // namespace
 
 namespace {
 
 link::Status readBlock(link::Session& session, std::string& block) {
     if (session.interfaceType() != link::InterfaceType::Serial) {
-        const link::Status s = session.read(block, kWorkBufferBytes);
+        const link::Status s = session.read(block, kt6333::kWorkBufferBytes);
         if (s < 0) return s;
         const auto header = parseBlockHeader(block);
         if (!header || block.size() < header->headerBytes() + header->length)
@@ -29,8 +28,8 @@ link::Status readBlock(link::Session& session, std::string& block) {
     if (s < 0) return s;
     const auto header = parseBlockHeader(block);
     if (!header) return driver_status::kReplyNotUnderstood;
-    const std::size_t total = header->headerBytes() + header->length + kTrailingBytes;
-    if (total > kWorkBufferBytes) return link::kErrorBlockTooLarge;
+    const std::size_t total = header->headerBytes() + header->length + kt6333::kTrailingBytes;
+    if (total > kt6333::kWorkBufferBytes) return link::kErrorBlockTooLarge;
     if (total <= block.size()) {
         block.resize(total);
         return s;

@@ -1,9 +1,19 @@
 #pragma once
 // The KT6333 family's command tables, hard-copy names and memory names.
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace vk::instrument::kt6333 {
+
+// Link figures of the family: the longest short reply read, the channel count, the usual and the
+// autoset's time-outs, the work buffer of a transfer and the line end that follows a block.
+inline constexpr std::size_t kReplyMax = 100;
+inline constexpr int kChannels = 4;
+inline constexpr int kUsualTimeoutMs = 4000;
+inline constexpr int kAutosetTimeoutMs = 10000;
+inline constexpr std::size_t kWorkBufferBytes = 200000;
+inline constexpr std::size_t kTrailingBytes = 2;
 
 // Peak-to-peak ranges; the caller's value v (-6 to 11) selects entry 11 - v.
 inline constexpr std::array<std::string_view, 18> kRanges{"16mV", "40mV", "80mV", "160mV", "400mV", "800mV",

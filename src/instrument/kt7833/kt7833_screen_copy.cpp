@@ -8,11 +8,9 @@
 
 namespace vk::instrument {
 
-using namespace kt7833;
-
 namespace {
 constexpr int kDisplayMirror = 312; // instrument position to display units (187 -> 125)
-constexpr int kSampleZero = 127;
+constexpr int kScreenSampleZero = 127;
 constexpr std::size_t kPointCapacity = 2050;
 constexpr int kFunctionSum = 1, kFunctionDifference = 2, kFunctionReverseDifference = 3;
 
@@ -37,7 +35,7 @@ ScreenPlot toPoints(const std::vector<std::uint8_t>& samples, bool inverted) {
         const int s =
             inverted ? 255 - samples[static_cast<std::size_t>(i)] : samples[static_cast<std::size_t>(i)];
         p.x.push_back(static_cast<std::int16_t>(i - n / 2));
-        p.y.push_back(static_cast<std::int16_t>(s - kSampleZero));
+        p.y.push_back(static_cast<std::int16_t>(s - kScreenSampleZero));
     }
     return p;
 }
@@ -45,17 +43,21 @@ ScreenPlot toPoints(const std::vector<std::uint8_t>& samples, bool inverted) {
 // Reads the settings and samples of live channel c into ch.
 link::Status readChannel(link::Session& session, int c, int function, Channel& ch) {
     int range = 0, probe = 0, position = 0;
-    link::Status s = readRegister(session, reg::channel(reg::kRangeRead, c), Pace::WaitAndFlush, range);
-    if (s >= 0) s = readRegister(session, reg::probe(c), Pace::WaitAndFlush, probe);
-    if (s >= 0) s = readRegister(session, reg::channel(reg::kPositionRead, c), Pace::WaitAndFlush, position);
+    link::Status s = kt7833::readRegister(session, kt7833::reg::channel(kt7833::reg::kRangeRead, c),
+                                          kt7833::Pace::WaitAndFlush, range);
+    if (s >= 0) s = kt7833::readRegister(session, kt7833::reg::probe(c), kt7833::Pace::WaitAndFlush, probe);
+    if (s >= 0)
+        s = kt7833::readRegister(session, kt7833::reg::channel(kt7833::reg::kPositionRead, c),
+                                 kt7833::Pace::WaitAndFlush, position);
     if (s < 0) return s;
-    const bool inverted = function == c + kFunctionCh1Inverted;
-    ch.voltsIndex = range + kVoltsIndexPerProbe * probe;
-    ch.position = kDisplayMirror - (inverted ? kPositionMirror - position : position);
+    const bool inverted = function == c + kt7833::kFunctionCh1Inverted;
+    ch.voltsIndex = range + kt7833::kVoltsIndexPerProbe * probe;
+    ch.position = kDisplayMirror - (inverted ? kt7833::kPositionMirror - position : position);
     std::string reply;
-    s = requestTrace(session, writeRequest(reg::kTransfer, c + 1), TraceRequest::Screen, reply);
+    s = kt7833::requestTrace(session, kt7833::writeRequest(kt7833::reg::kTransfer, c + 1),
+                             kt7833::TraceRequest::Screen, reply);
     if (s < 0) return s;
-    const auto samples = traceSamples(reply, kPointCapacity);
+    const auto samples = kt7833::traceSamples(reply, kPointCapacity);
     if (!samples) return s;
     ch.points = toPoints(*samples, inverted);
     ch.read = true;
@@ -81,42 +83,48 @@ link::Status dvKT7833_screenCopy(link::Session& session, ScreenDrawing& drawing)
         if (status < 0 && firstFailure >= 0) firstFailure = status;
     };
 
-    int memoryState = kMemoryNotShown;
+    int memoryState = kt7833::kMemoryNotShown;
     for (int c = 0; c < 2; ++c) {
         int state = 1;
-        note(readRegister(session, reg::channel(reg::kDisplayStateRead, c), Pace::WaitAndFlush, state));
+        note(kt7833::readRegister(session, kt7833::reg::channel(kt7833::reg::kDisplayStateRead, c),
+                                  kt7833::Pace::WaitAndFlush, state));
         if (s < 0) return s;
         channels[c].shown = state % 10 == 0;
     }
-    note(readRegister(session, reg::kMemoryState, Pace::WaitAndFlush, memoryState));
+    note(kt7833::readRegister(session, kt7833::reg::kMemoryState, kt7833::Pace::WaitAndFlush, memoryState));
     if (s < 0) return s;
-    discardInput(session);
+    kt7833::discardInput(session);
     int timeBase = 0, function = 0;
-    note(readRegister(session, reg::kTimeBase, Pace::WaitAndFlush, timeBase));
-    if (s >= 0) note(readRegister(session, reg::kTraceFunction, Pace::WaitAndFlush, function));
+    note(kt7833::readRegister(session, kt7833::reg::kTimeBase, kt7833::Pace::WaitAndFlush, timeBase));
+    if (s >= 0)
+        note(
+            kt7833::readRegister(session, kt7833::reg::kTraceFunction, kt7833::Pace::WaitAndFlush, function));
     if (s < 0) return s;
 
     // A trace whose read fails draws nothing; the first failure is the result.
     for (int c = 0; c < 2; ++c)
         if (channels[c].shown) note(readChannel(session, c, function, channels[c]));
     std::optional<ScreenPlot> stored;
-    if (memoryState != kMemoryNotShown) {
-        discardInput(session);
+    if (memoryState != kt7833::kMemoryNotShown) {
+        kt7833::discardInput(session);
         std::string reply;
-        note(requestTrace(session, writeRequest(reg::kTransfer, kTransferStoredTrace),
-                          TraceRequest::ScreenStored, reply));
+        note(kt7833::requestTrace(session,
+                                  kt7833::writeRequest(kt7833::reg::kTransfer, kt7833::kTransferStoredTrace),
+                                  kt7833::TraceRequest::ScreenStored, reply));
         if (s >= 0)
-            if (const auto samples = traceSamples(reply, kMaxSamples)) stored = toPoints(*samples, false);
+            if (const auto samples = kt7833::traceSamples(reply, kt7833::kMaxSamples))
+                stored = toPoints(*samples, false);
     }
 
-    const double secondsPerDivision = tableValue(kSecondsPerDivision, timeBase);
+    const double secondsPerDivision = tableValue(kt7833::kSecondsPerDivision, timeBase);
     const auto legend = [&](int c) {
         drawing.legends.push_back(
             {screen_panel::kFirstLegend + c,
              FormatEchelle(c + 1, secondsPerDivision / 100,
-                           tableValue(kVoltsPerDivision, channels[c].voltsIndex) / 25)});
+                           tableValue(kt7833::kVoltsPerDivision, channels[c].voltsIndex) / 25)});
     };
-    if (function == 0 || function == kFunctionCh1Inverted || function == kFunctionCh2Inverted) {
+    if (function == 0 || function == kt7833::kFunctionCh1Inverted ||
+        function == kt7833::kFunctionCh2Inverted) {
         for (int c = 0; c < 2; ++c) {
             if (!channels[c].read) continue;
             drawing.plots.push_back(channels[c].points);
@@ -132,7 +140,7 @@ link::Status dvKT7833_screenCopy(link::Session& session, ScreenDrawing& drawing)
         legend(1);
     }
     if (stored) drawing.plots.push_back(*stored);
-    discardInput(session);
+    kt7833::discardInput(session);
     return firstFailure < 0 ? firstFailure : s;
 }
 

@@ -8,54 +8,53 @@
 
 namespace vk::instrument {
 
-using namespace kt7833;
-
 namespace {
 // The digits the save keeps of a register's word: two for one-byte settings, three for the
 // position and the pretrigger, four for the trigger level.
-int keptDigits(const SetupField& f, int word) {
+int keptDigits(const kt7833::SetupField& f, int word) {
     if (f.bytes == 1) return word % 100;
     return f.max >= 1000 ? word : word % 1000;
 }
 
-link::Status save(link::Session& session, std::span<std::uint8_t> buffer) {
-    if (buffer.size() < kSetupBufferBytes) return driver_status::kBadThirdArgument;
-    discardInput(session);
-    std::fill(buffer.begin(), buffer.begin() + kSetupBufferBytes, std::uint8_t{0});
-    SetupValues values{};
+link::Status saveSetupBytes(link::Session& session, std::span<std::uint8_t> buffer) {
+    if (buffer.size() < kt7833::kSetupBufferBytes) return driver_status::kBadThirdArgument;
+    kt7833::discardInput(session);
+    std::fill(buffer.begin(), buffer.begin() + kt7833::kSetupBufferBytes, std::uint8_t{0});
+    kt7833::SetupValues values{};
     link::Status s = link::kSuccess;
-    for (std::size_t i = 0; i < kSetupFields.size(); ++i) {
+    for (std::size_t i = 0; i < kt7833::kSetupFields.size(); ++i) {
         int word = 0;
-        s = readRegister(session, kSetupFields[i].read, Pace::BackToBack, word);
+        s = kt7833::readRegister(session, kt7833::kSetupFields[i].read, kt7833::Pace::BackToBack, word);
         if (s < 0) return s;
-        values[i] = keptDigits(kSetupFields[i], word);
+        values[i] = keptDigits(kt7833::kSetupFields[i], word);
     }
-    const auto file = composeSetupFile(values);
+    const auto file = kt7833::composeSetupFile(values);
     std::copy(file.begin(), file.end(), buffer.begin());
-    discardInput(session);
+    kt7833::discardInput(session);
     return s;
 }
 
-link::Status restore(link::Session& session, std::span<const std::uint8_t> buffer) {
+link::Status restoreSetupBytes(link::Session& session, std::span<const std::uint8_t> buffer) {
     if (buffer.empty() || buffer.front() != ':') return driver_status::kBadThirdArgument;
-    const auto values = parseSetupRegisters(buffer.subspan(1));
+    const auto values = kt7833::parseSetupRegisters(buffer.subspan(1));
     if (!values) return driver_status::kBadThirdArgument;
-    discardInput(session);
-    waitMs(kRequestWaitMs);
+    kt7833::discardInput(session);
+    waitMs(kt7833::kRequestWaitMs);
     link::Status s = link::kSuccess;
-    for (std::size_t i = 0; i < kSetupFields.size(); ++i) {
-        s = writeFrame(session, writeRequest(reg::write(kSetupFields[i].read), (*values)[i]));
+    for (std::size_t i = 0; i < kt7833::kSetupFields.size(); ++i) {
+        s = kt7833::writeFrame(
+            session, kt7833::writeRequest(kt7833::reg::write(kt7833::kSetupFields[i].read), (*values)[i]));
         if (s < 0) return s;
-        waitMs(kRequestWaitMs);
+        waitMs(kt7833::kRequestWaitMs);
     }
-    discardInput(session);
+    kt7833::discardInput(session);
     return s;
 }
 } // namespace
 
 link::Status dvKT7833_readWriteSetup(link::Session& session, std::int16_t direction,
                                      std::span<std::uint8_t> buffer) {
-    return direction != 0 ? save(session, buffer) : restore(session, buffer);
+    return direction != 0 ? saveSetupBytes(session, buffer) : restoreSetupBytes(session, buffer);
 }
 
 } // namespace vk::instrument

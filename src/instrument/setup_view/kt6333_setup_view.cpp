@@ -19,10 +19,10 @@ namespace vk::instrument::setup_view {
 namespace {
 
 constexpr std::array<int, 4> cmdSize{1000, 2000, 5000, 10000};
-constexpr std::array<std::string_view, 3> cmdCoupl{"AC", "DC", "GND"};
+constexpr std::array<std::string_view, 3> kKt6333Couplings{"AC", "DC", "GND"};
 constexpr std::array<std::string_view, 5> kTimeBaseModes{"A", "B", "A&B", "XY", "A&XY"};
-constexpr std::array<std::string_view, 2> kTvStandards{"525", "625"};
-constexpr std::array<std::string_view, 2> kTvPolarities{"-", "+"};
+constexpr std::array<std::string_view, 2> kKt6333TvStandards{"525", "625"};
+constexpr std::array<std::string_view, 2> kKt6333TvPolarities{"-", "+"};
 constexpr std::string_view kSignature = "KT6";
 constexpr std::size_t kSignatureSpan = 20;
 constexpr std::size_t kRecordBytes = 320; // the furthest field read ends at 316
@@ -141,7 +141,7 @@ private:
                 4, left,
                 volts(perUnit ? std::optional(*perUnit * 50 * std::pow(2.0, r_.i16(62))) : std::nullopt));
             out_.text(5, left, volts(perUnit ? std::optional(-t.position * *perUnit) : std::nullopt));
-            out_.text(6, left, str(pick(cmdCoupl, t.coupling)));
+            out_.text(6, left, str(pick(kKt6333Couplings, t.coupling)));
             out_.text(7, left, str(pick(cmdOn_Off, r_.u16(188), langue_)));
             out_.text(8, left, str(pick(cmdOn_Off, t.inversion, langue_)));
             const int size = r_.u16(30);
@@ -247,8 +247,8 @@ private:
             line(label::srdec, liveName(r_.u16(170)));
             const int standard = r_.u16(152);
             const int field = r_.u16(156);
-            line(label::stand, str(pick(kTvStandards, standard)));
-            line(label::polar, str(pick(kTvPolarities, r_.u16(154))));
+            line(label::stand, str(pick(kKt6333TvStandards, standard)));
+            line(label::polar, str(pick(kKt6333TvPolarities, r_.u16(154))));
             line(label::trame, str(pick(cmdTrame, field, langue_)));
             // The first line of each field: entry 2 x standard + field, both 0 or 1.
             if (standard <= 1 && field <= 1) {

@@ -12,6 +12,11 @@
 
 namespace vk::bytes {
 
+// The bytes of a string, as the readers take them.
+inline std::span<const std::uint8_t> asBytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
 enum class Order { Little, Big };
 
 class ByteReader {

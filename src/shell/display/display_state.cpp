@@ -5,15 +5,15 @@
 namespace vk::shell::display {
 
 namespace {
-DisplayState state;
+DisplayState displayRecord;
 } // namespace
 
 DisplayState& displayState() {
-    return state;
+    return displayRecord;
 }
 
 void resetDisplayState() {
-    state = DisplayState{};
+    displayRecord = DisplayState{};
 }
 
 void displayWindowCreated(DisplayState& s, int w) {

@@ -25,10 +25,6 @@ int activeWindowIndex() {
     return (s.grafic >= 0 && s.grafic < s.nb_panel && s.grafic < files::kWindowCount) ? s.grafic : -1;
 }
 
-GraphWindow& windowRecord(int w) {
-    return shellState().Info.at(static_cast<std::size_t>(w));
-}
-
 files::WindowTraces& windowTraces(int w) {
     return files::filesState().waveInfo.window(w);
 }

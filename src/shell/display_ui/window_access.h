@@ -16,7 +16,6 @@ namespace vk::shell::display_ui {
 
 // The active graph window (`grafic`) when it is one of the open windows; -1 otherwise.
 int activeWindowIndex();
-GraphWindow& windowRecord(int w);
 files::WindowTraces& windowTraces(int w);
 // Graph control 2 of window w (null when it has none).
 graph::GraphModel* windowGraph(int w);

@@ -34,7 +34,6 @@ namespace {
 
 using display_ui::activeWindowIndex;
 using display_ui::windowGraph;
-using display_ui::windowRecord;
 using ui::Event;
 
 constexpr int kMaxTitle = 100;

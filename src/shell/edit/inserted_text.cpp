@@ -31,7 +31,7 @@ int& editedWindow() {
 InsertedText* editedText() {
     const auto& s = shellState();
     if (editedWindow() < 0 || editedWindow() >= s.nb_panel || s.memo < 0 || s.memo > 2) return nullptr;
-    return &display_ui::windowRecord(editedWindow()).insertedText[static_cast<std::size_t>(s.memo)];
+    return &windowRecord(editedWindow()).insertedText[static_cast<std::size_t>(s.memo)];
 }
 
 graph::GraphModel* editedGraph() {
@@ -104,7 +104,7 @@ void openInsertTextDialog(int w, int k) {
     TraducInserertexte(slot);
     editedWindow() = w;
     s.memo = k;
-    InsertedText& t = display_ui::windowRecord(w).insertedText[static_cast<std::size_t>(k)];
+    InsertedText& t = windowRecord(w).insertedText[static_cast<std::size_t>(k)];
     removePreview(t);
     ui::setValue(slot, itp::Text, t.text);
     if (const graph::GraphModel* g = editedGraph()) {

@@ -23,7 +23,7 @@ ErrorPopupHooks defaultHooks() {
     return h;
 }
 
-ErrorPopupState state{defaultHooks()};
+ErrorPopupState popupRecord{defaultHooks()};
 
 } // namespace
 
@@ -53,16 +53,16 @@ int PopupErreur(int n, const ErrorPopupHooks& hooks) {
 }
 
 ErrorPopupState& errorPopupState() {
-    return state;
+    return popupRecord;
 }
 
 void resetErrorPopupState() {
-    state = ErrorPopupState{defaultHooks()};
+    popupRecord = ErrorPopupState{defaultHooks()};
 }
 
 int PopupErreur(int n) {
     // A copy, so a hook may install other hooks while it runs.
-    const ErrorPopupHooks hooks = state.hooks;
+    const ErrorPopupHooks hooks = popupRecord.hooks;
     return PopupErreur(n, hooks);
 }
 

@@ -48,20 +48,12 @@ constexpr int kNewWindowHeight = 380;
 constexpr int kNewWindowWidth = 675;
 constexpr int kHighlight = 0xFFCC00;
 
-int mainPanel() {
-    return panelHandle(panel_number::MainPanel);
-}
-
 int displayTab() {
     return shellState().PanelTab[tab_page::Display];
 }
 
 int fileTab() {
     return shellState().PanelTab[tab_page::File];
-}
-
-GraphWindow& window(int w) {
-    return shellState().Info[static_cast<std::size_t>(w)];
 }
 
 // The scroll bar of a new window: range 0 to 99999, view 1000, in the main window's colour.
@@ -151,7 +143,7 @@ void CmdFileNew() {
     s.grafic = i;
     ui::insertItem(displayTab(), display_tab::WindowSelector, -1, title, i);
 
-    GraphWindow& info = window(i);
+    GraphWindow& info = windowRecord(i);
     info = GraphWindow{};
     info.panel = handle;
     if (graph::GraphModel* g = ui::graphModel(handle, graph_window::Graph)) {
@@ -201,7 +193,7 @@ void CmdFileSave() {
         PopupErreur(msg::NoGraphSelected);
         return;
     }
-    const int kind = window(s.grafic).kind;
+    const int kind = windowRecord(s.grafic).kind;
     switch (saveRouteForKind(kind)) {
     case SaveRoute::FunctionResult:
         saveFunctionResultWindow(s.grafic);
@@ -227,10 +219,10 @@ void CmdFileClose() {
     if (g < 0 || g >= s.nb_panel) return;
     const int count = s.nb_panel;
 
-    ui::discardPanel(window(g).panel);
+    ui::discardPanel(windowRecord(g).panel);
     ui::deleteItems(displayTab(), display_tab::WindowSelector, g, 1);
     applyBackingFileSteps(backingFileStepsOnClose(paths::workFolder(), g, count));
-    window(g).recorderTimes.clear();
+    windowRecord(g).recorderTimes.clear();
     --s.nb_panel;
 
     closeWindowEntry(s.Info, g, count, GraphWindow{});
@@ -257,7 +249,7 @@ void CmdFilePrint() {
     } else if (s.grafic == kLiveWindowActive) {
         target = panelHandle(panel_number::RealTimePanel);
     } else if (s.grafic < s.nb_panel) {
-        target = window(s.grafic).panel;
+        target = windowRecord(s.grafic).panel;
     }
     if (target <= 0) return;
     options.title = ui::panelTitle(target);

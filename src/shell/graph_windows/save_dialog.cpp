@@ -1,4 +1,5 @@
 #include "shell/graph_windows/save_dialog.h"
+#include "shell/opener/window_glue.h"
 
 #include "files/files_state.h"
 #include "platform/ui/controls.h"
@@ -17,17 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRecorderKind = 19;
-constexpr int kPersistenceKind = 18;
-
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 } // namespace
 
 std::optional<fs::path> chooseSfcTarget() {
-    const std::string title = str(texts::saveTitle.shown());
+    const std::string title = std::string(texts::saveTitle.shown());
     ui::FileRequest request;
     request.mode = ui::FileRequest::Mode::Save;
     request.title = title;
@@ -41,27 +35,27 @@ std::optional<fs::path> chooseSfcTarget() {
         auto chosen = ui::prompter().selectFile(request);
         if (!chosen) return std::nullopt;
         if (!fs::exists(*chosen, ec)) return chosen;
-        if (ui::prompter().question(title, str(texts::replaceQuestion.shown()),
-                                    str(texts::noYes.shownSecond()), str(texts::noYes.shownFirst()), false,
-                                    false))
+        if (ui::prompter().question(title, std::string(texts::replaceQuestion.shown()),
+                                    std::string(texts::noYes.shownSecond()),
+                                    std::string(texts::noYes.shownFirst()), false, false))
             return chosen;
     }
 }
 
 void TraducSelection(int panel, int kind) {
-    ui::setPanelTitle(panel, str(texts::saveTitle.shown()));
-    ui::setValue(panel, save_traces::Heading, str(texts::selectionHeading.shown()));
+    ui::setPanelTitle(panel, std::string(texts::saveTitle.shown()));
+    ui::setValue(panel, save_traces::Heading, std::string(texts::selectionHeading.shown()));
     for (int t = 0; t < 5; ++t)
         ui::setLabel(panel, save_traces::FirstTrace + t,
                      fmt::format("{} {}", texts::waveform.shown(), t + 1));
-    ui::setLabel(panel, save_traces::AllTraces, str(texts::allWaveforms.shown()));
-    ui::setLabel(panel, save_traces::Format, str(texts::formatCaption.shown()));
-    const char* native = kind == kRecorderKind ? "*.rec" : "*.trc";
+    ui::setLabel(panel, save_traces::AllTraces, std::string(texts::allWaveforms.shown()));
+    ui::setLabel(panel, save_traces::Format, std::string(texts::formatCaption.shown()));
+    const char* native = kind == opener::kRecorderKind ? "*.rec" : "*.trc";
     ui::setItemLabel(panel, save_traces::Format, 0,
                      fmt::format("{} ({})", texts::binaryWord.shown(), native));
     ui::setItemLabel(panel, save_traces::Format, 1, fmt::format("{} (*.txt)", texts::textWord.shown()));
     ui::setItemLabel(panel, save_traces::Format, 2, fmt::format("{} (*.csv)", texts::textWord.shown()));
-    ui::setLabel(panel, 3, str(texts::quit.shown()));
+    ui::setLabel(panel, 3, std::string(texts::quit.shown()));
 }
 
 void showSaveTracesPanel(int w) {
@@ -78,14 +72,14 @@ void showSaveTracesPanel(int w) {
     TraducSelection(slot, kind);
     const auto& traces = files::filesState().waveInfo.window(w);
     for (int t = 0; t < 5; ++t) {
-        const bool dim = kind == kRecorderKind || !traces[static_cast<std::size_t>(t)].inUse();
+        const bool dim = kind == opener::kRecorderKind || !traces[static_cast<std::size_t>(t)].inUse();
         ui::setDimmed(slot, save_traces::FirstTrace + t, dim);
     }
-    if (kind == kRecorderKind) {
+    if (kind == opener::kRecorderKind) {
         ui::setValue(slot, save_traces::AllTraces, 1);
         ui::setReadOnly(slot, save_traces::AllTraces, true);
     }
-    if (kind == kPersistenceKind) ui::setDimmed(slot, save_traces::Format, true);
+    if (kind == opener::kPersistenceKind) ui::setDimmed(slot, save_traces::Format, true);
     ui::setValue(slot, save_traces::Format, s.valText);
     ui::installPopup(slot);
 }

@@ -37,10 +37,6 @@ ui::Rect toRect(const layout::WindowRect& r) {
     return {r.top, r.left, r.height, r.width};
 }
 
-GraphWindow& window(int w) {
-    return shellState().Info[static_cast<std::size_t>(w)];
-}
-
 void gotFocus(int panel, int w) {
     auto& s = shellState();
     const auto c = layout::titleColours(true, s.color[colour_entry::Background], s.CouleurFond);
@@ -66,7 +62,7 @@ void limitMove(int panel) {
 void layoutWindow(int panel, int w) {
     auto& s = shellState();
     graph::GraphModel* g = ui::graphModel(panel, graph_window::Graph);
-    const GraphWindow& info = window(w);
+    const GraphWindow& info = windowRecord(w);
     const DeltaCursors delta = MemoCurseur(panel);
     const bool persistence = info.kind == layout::kKindPersistence;
     std::optional<graph::GraphPoint> cursor1;
@@ -140,12 +136,12 @@ void arrange(bool cascade) {
     } else {
         std::vector<layout::WindowRect> current;
         for (int i = 0; i < s.nb_panel; ++i)
-            current.push_back(toWindowRect(ui::panelRect(window(i).panel)));
+            current.push_back(toWindowRect(ui::panelRect(windowRecord(i).panel)));
         rects = layout::tileLayout(main.width, main.height, current, s.tiles);
     }
     DetachedWindowCallbacks detached;
     for (int i = 0; i < s.nb_panel && i < static_cast<int>(rects.size()); ++i) {
-        const int panel = window(i).panel;
+        const int panel = windowRecord(i).panel;
         ui::hidePanel(panel);
         RepereFenetre(panel, Event::LostFocus, 0, 0);
         ui::setPanelRect(panel, toRect(rects[static_cast<std::size_t>(i)]));
@@ -156,7 +152,8 @@ void arrange(bool cascade) {
     }
     ui::processEvents();
     detached.reattach();
-    if (s.grafic >= 0 && s.grafic < s.nb_panel) RepereFenetre(window(s.grafic).panel, Event::GotFocus, 0, 0);
+    if (s.grafic >= 0 && s.grafic < s.nb_panel)
+        RepereFenetre(windowRecord(s.grafic).panel, Event::GotFocus, 0, 0);
 }
 
 } // namespace
@@ -220,7 +217,7 @@ int ScrollBarCallback(int panel, int control, ui::Event event, int, int) {
     if (!g) return 0;
     const double step = files::filesState().waveInfo.at(w, 0).descriptor.secondsPerPoint;
     if (const auto range =
-            layout::scrollRange(window(w).kind, bar, g->axis(graph::AxisId::X).logarithmic, step))
+            layout::scrollRange(windowRecord(w).kind, bar, g->axis(graph::AxisId::X).logarithmic, step))
         g->setAxisRange(graph::AxisId::X, range->min, range->max);
     ui::raiseControlEvent(panel, graph_window::Graph, Event::Commit, 0, 0);
     return 0;
@@ -232,7 +229,7 @@ void AjustPleinEcran(int panel) {
     const bool wasActive = ui::activePanel() == panel;
     RepereFenetre(panel, Event::GotFocus, 0, 0);
     const ui::Rect main = ui::panelRect(panelHandle(panel_number::MainPanel));
-    GraphWindow& info = window(w);
+    GraphWindow& info = windowRecord(w);
     const auto r = layout::AjustPleinEcran(toWindowRect(ui::panelRect(panel)), info.savedGeometry, wasActive,
                                            main.width, main.height);
     ui::setPanelRect(panel, toRect(r.rect));
@@ -251,7 +248,7 @@ void GestionFenetre(int, int item, void*, int) {
     case layout::WindowAction::ActivateMatching: {
         const auto& s = shellState();
         for (int i = 0; i < s.nb_panel; ++i)
-            if (window(i).menuItem == item) ui::setActivePanel(window(i).panel);
+            if (windowRecord(i).menuItem == item) ui::setActivePanel(windowRecord(i).panel);
         break;
     }
     }

@@ -26,10 +26,6 @@ namespace {
 
 constexpr int kFirstLanguageCommand = 42;
 
-int mainPanel() {
-    return panelHandle(panel_number::MainPanel);
-}
-
 int optionsTab() {
     return shellState().PanelTab[tab_page::Options];
 }

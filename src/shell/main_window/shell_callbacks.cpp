@@ -43,10 +43,6 @@ namespace {
 
 using ui::Event;
 
-int mainPanel() {
-    return panelHandle(panel_number::MainPanel);
-}
-
 // Graph windows hand their shortcuts to the main panel's callback.
 int graphWindowCallback(int panel, int, Event event, int d1, int d2) {
     if (event == Event::KeyPress) return Sortir(panel, event, d1, d2);

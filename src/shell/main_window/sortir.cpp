@@ -13,9 +13,9 @@
 #include "shell/graph_windows/window_layout.h"
 #include "shell/main_window/config_glue.h"
 #include "shell/main_window/shortcuts.h"
+#include "shell/shell_hooks.h"
 #include "shell/state/shell_state.h"
 #include "shell/state/ui_ids.h"
-#include "shell/shell_hooks.h"
 #include "shell/text/shell_texts.h"
 
 #include <algorithm>
@@ -31,10 +31,6 @@ using ui::Event;
 constexpr int kStatusBarHeight = 24;
 constexpr int kActivePageColour = 0xE4EDF9;
 constexpr int kPageColour = 0xC4D5E6;
-
-int mainPanel() {
-    return panelHandle(panel_number::MainPanel);
-}
 
 bool runShortcut(int panel, int keyCode) {
     const auto shortcut = shortcutFor(keyCode);

@@ -41,12 +41,8 @@ using ui::Event;
 constexpr int kSplashMilliseconds = 1000;
 constexpr int kStatusBarTop = 384;
 
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 int fatal() {
-    ui::prompter().message(str(texts::fatalTitle), str(texts::fatalMissingResources));
+    ui::prompter().message(std::string(texts::fatalTitle), std::string(texts::fatalMissingResources));
     return -1;
 }
 
@@ -76,10 +72,11 @@ void prepareGraphTemplate(int panel) {
 
 void installTrayIcon() {
     auto& s = shellState();
-    s.tIcon = std::make_unique<ui::TrayIcon>(s.directory / kTrayIconFileName, str(texts::programTitle),
-                                             [](Event e, int item) { IconFunc(0, e, item); });
+    s.tIcon =
+        std::make_unique<ui::TrayIcon>(s.directory / kTrayIconFileName, std::string(texts::programTitle),
+                                       [](Event e, int item) { IconFunc(0, e, item); });
     // The item keeps the language of the start for the whole run.
-    s.tIcon->addMenuItem(str(texts::quit.shown()));
+    s.tIcon->addMenuItem(std::string(texts::quit.shown()));
 }
 
 } // namespace
@@ -98,7 +95,7 @@ int startUp() {
 
     // 2, 3. Wait cursor; the splash with the version shown for a second.
     ui::WaitCursor wait;
-    ui::setValue(splash, splash::Version, str(texts::programTitle));
+    ui::setValue(splash, splash::Version, std::string(texts::programTitle));
     ui::setVisible(splash, splash::BuildDate, false);
     ui::installPopup(splash);
     ui::processEvents();
@@ -107,7 +104,7 @@ int startUp() {
     // 4, 5. The main window and its status bar.
     const int main = load(0, resources, panel_number::MainPanel);
     if (main <= 0) return fatal();
-    ui::setPanelTitle(main, str(texts::programTitle));
+    ui::setPanelTitle(main, std::string(texts::programTitle));
     const int bar = load(main, resources, panel_number::StatusBarPanel);
     if (bar <= 0) return fatal();
     ui::setPanelPosition(bar, kStatusBarTop, 0);
@@ -142,8 +139,9 @@ int startUp() {
     wait.release();
 
     // 15. The connect question.
-    if (ui::prompter().question(str(texts::communicationTitle.shown()), str(texts::connectQuestion.shown()),
-                                str(texts::noYes.shownSecond()), str(texts::noYes.shownFirst()), true, false))
+    if (ui::prompter().question(
+            std::string(texts::communicationTitle.shown()), std::string(texts::connectQuestion.shown()),
+            std::string(texts::noYes.shownSecond()), std::string(texts::noYes.shownFirst()), true, false))
         runOptionsCommand(options::kItemCommunication, main);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "files/persistence_file.h"
 #include "files/trace_file.h"
 #include "files/trace_model.h"
+#include "platform/bytes/byte_reader.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/atomic_file.h"
 #include "platform/ui/controls.h"
@@ -30,17 +31,12 @@ using namespace opener;
 namespace {
 
 constexpr auto kScrollFollowEvent = static_cast<ui::Event>(6);
-constexpr int kBlack = 0x000000;
 constexpr int kAveragePowerKind = 12;
 constexpr int kAveragePowerColour = 9;
 constexpr int kFftLinear = 20;
 constexpr int kFftDb = 21;
 constexpr std::int32_t kLongResultPoints = 50000;
 constexpr double kLongResultZoom = 0.05;
-
-std::span<const std::uint8_t> asBytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
 
 bool windowLimitReached() {
     if (shellState().nb_panel < files::kWindowCount) return false;
@@ -61,7 +57,7 @@ void placeTexts(int w) {
     graph::GraphModel* g = ui::graphModel(W.panel, graph_window::Graph);
     if (!g) return;
     graph::TextStyle style;
-    style.colour = kBlack;
+    style.colour = opener::kBlack;
     style.fontFamily = "NIAppMetaFont";
     for (auto& t : W.insertedText)
         if (t.plotHandle != 0) t.plotHandle = g->plotText(t.x, t.y, t.text, style);
@@ -92,7 +88,8 @@ void OuvertureGraphic(const fs::path& path, int userFlag) {
     if (windowLimitReached()) return;
     std::string bytes;
     std::optional<files::TraceGroup> group;
-    if (readHead(path, files::kGroupFileBytes, bytes)) group = files::decodeTraceGroup(asBytes(bytes));
+    if (readHead(path, files::kGroupFileBytes, bytes))
+        group = files::decodeTraceGroup(vk::bytes::asBytes(bytes));
     bool ok = group.has_value();
     for (std::size_t k = 0; ok && k < group->parts.size(); ++k)
         ok = group->parts[k].empty() || partDecodes(group->parts[k]);
@@ -140,7 +137,7 @@ void OuvertureFonction(const fs::path& path, int userFlag) {
     std::string bytes;
     std::optional<files::FunctionResult> result;
     if (readHead(path, files::kFunctionResultReadBytes, bytes))
-        result = files::decodeFunctionResult(asBytes(bytes));
+        result = files::decodeFunctionResult(vk::bytes::asBytes(bytes));
     if (!result) {
         PopupErreur(files::err::InvalidFormat);
         return;
@@ -165,7 +162,7 @@ void OuvertureFonction(const fs::path& path, int userFlag) {
     }
 
     const bool fft = W.kind == kFftLinear || W.kind == kFftDb;
-    int colour = kBlack;
+    int colour = opener::kBlack;
     if (fft || (W.kind >= 2 && W.kind <= 11))
         colour = sh.color[static_cast<std::size_t>(s)];
     else if (W.kind == kAveragePowerKind)

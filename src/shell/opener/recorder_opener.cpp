@@ -1,9 +1,8 @@
 #include "files/error_numbers.h"
 #include "files/files_state.h"
-#include "shell/opener/trace_opener.h"
-#include "shell/opener/trace_window.h"
 #include "files/recorder_file.h"
 #include "files/recorder_view.h"
+#include "platform/bytes/byte_reader.h"
 #include "platform/graph/graph_model.h"
 #include "platform/text/nocase.h"
 #include "platform/ui/controls.h"
@@ -13,6 +12,8 @@
 #include "shell/display/display_commands.h"
 #include "shell/display_ui/display_ui.h"
 #include "shell/errors/popup_erreur.h"
+#include "shell/opener/trace_opener.h"
+#include "shell/opener/trace_window.h"
 #include "shell/opener/window_glue.h"
 #include "shell/opener/window_openers.h"
 #include "shell/state/shell_state.h"
@@ -40,7 +41,6 @@ constexpr double kPageLineTop = 100;
 constexpr double kPageLineBottom = -100;
 constexpr double kPageNumberY = 90;
 constexpr double kPageNumberShift = 10;
-constexpr int kBlack = 0x000000;
 constexpr int kRecorderSlots = 5;
 
 const LocalText barre_fichier{{"Fichier", "File", "Datei", "Archivo", "File"}};
@@ -50,10 +50,6 @@ std::int32_t startTimeOf(std::span<const std::uint8_t> head) {
     if (!d) return 0;
     return units::ConversionDate01011970(d->year, d->month, d->day, d->hour, d->minute, d->second)
         .value_or(0);
-}
-
-std::span<const std::uint8_t> asBytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
 RecorderTimeRecord toRecord(const files::RecorderTime& t) {
@@ -97,11 +93,11 @@ void drawPages(int w, int pages, std::int32_t blockLength) {
     if (!g || pages == 0) return;
     if (W.zoomLabel) ui::setVisible(W.panel, W.zoomLabel, false);
     graph::TextStyle style;
-    style.colour = kBlack;
+    style.colour = opener::kBlack;
     style.fontFamily = "NIAppMetaFont";
     for (int p = 0; p < pages; ++p) {
         const double x = static_cast<double>(p) * blockLength;
-        g->plotLine(x, kPageLineBottom, x, kPageLineTop, kBlack, graph::Redraw::Delayed);
+        g->plotLine(x, kPageLineBottom, x, kPageLineTop, opener::kBlack, graph::Redraw::Delayed);
         g->plotText(x + kPageNumberShift, kPageNumberY, fmt::format("{}", p + 1), style,
                     graph::Redraw::Delayed);
     }
@@ -135,8 +131,8 @@ std::vector<Listed> listRecordings(const fs::path& folder) {
         if (out.size() == kMaxListedRecordings) break;
         std::string head;
         if (!readHead(p, files::kRecPeekBytes, head) || head.size() < files::kRecPeekBytes) continue;
-        if (!files::isNavigableRecording(asBytes(head))) continue;
-        out.push_back({p, static_cast<std::uint32_t>(startTimeOf(asBytes(head)))});
+        if (!files::isNavigableRecording(vk::bytes::asBytes(head))) continue;
+        out.push_back({p, static_cast<std::uint32_t>(startTimeOf(vk::bytes::asBytes(head)))});
     }
     // Numbered in the order the navigation steps through them.
     std::stable_sort(out.begin(), out.end(),
@@ -159,8 +155,9 @@ void OuvertureEnregistreur(const fs::path& path, int userFlag, int navigate) {
         return;
     }
     const auto size = fs::file_size(path, ec);
-    const int kind = files::recorderKind(asBytes(head), ec ? 0 : size);
-    const std::int32_t start = kind == files::recorder_kind::Frames ? startTimeOf(asBytes(head)) : 0;
+    const int kind = files::recorderKind(vk::bytes::asBytes(head), ec ? 0 : size);
+    const std::int32_t start =
+        kind == files::recorder_kind::Frames ? startTimeOf(vk::bytes::asBytes(head)) : 0;
 
     ui::WaitCursor wait;
     // The whole recording is decoded before any window changes.

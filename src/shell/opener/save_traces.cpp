@@ -1,8 +1,8 @@
 #include "files/decoder_choice.h"
 #include "files/files_state.h"
 #include "files/group_file.h"
-#include "shell/opener/opener_services.h"
 #include "files/text_table.h"
+#include "platform/bytes/byte_reader.h"
 #include "platform/paths/atomic_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
@@ -10,6 +10,7 @@
 #include "platform/ui/prompter.h"
 #include "platform/ui/registry.h"
 #include "shell/errors/popup_erreur.h"
+#include "shell/opener/opener_services.h"
 #include "shell/opener/window_glue.h"
 #include "shell/opener/window_openers.h"
 #include "shell/state/shell_state.h"
@@ -53,12 +54,8 @@ const LocalText groupTooLarge{{
     "Le curve non entrano in un file di gruppo (*.grf).",
 }};
 
-std::string str(std::string_view s) {
-    return std::string(s);
-}
-
 void tell(const LocalText& text) {
-    ui::prompter().message(str(texts::saveTitle.shown()), str(text.shown()));
+    ui::prompter().message(std::string(texts::saveTitle.shown()), std::string(text.shown()));
 }
 
 void closePanel(int panel) {
@@ -67,17 +64,13 @@ void closePanel(int panel) {
     shellState().FenPrinc[panel_number::SaveTracesPanel] = 0;
 }
 
-std::span<const std::uint8_t> asBytes(const std::string& s) {
-    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 std::optional<std::string> backingBytes(int w, int t) {
     return paths::readWholeFile(backingFilePath(w, t), std::numeric_limits<std::size_t>::max());
 }
 
 // The file dialog, asked again while the user declines to replace an existing file.
 std::optional<fs::path> chooseTarget(const std::string& defaultName, const std::string& filter) {
-    const std::string title = str(texts::saveTitle.shown());
+    const std::string title = std::string(texts::saveTitle.shown());
     ui::FileRequest request;
     request.mode = ui::FileRequest::Mode::Save;
     request.title = title;
@@ -90,9 +83,9 @@ std::optional<fs::path> chooseTarget(const std::string& defaultName, const std::
         auto chosen = ui::prompter().selectFile(request);
         if (!chosen) return std::nullopt;
         if (!fs::exists(*chosen, ec)) return chosen;
-        if (ui::prompter().question(title, str(texts::replaceQuestion.shown()),
-                                    str(texts::noYes.shownSecond()), str(texts::noYes.shownFirst()), false,
-                                    false))
+        if (ui::prompter().question(title, std::string(texts::replaceQuestion.shown()),
+                                    std::string(texts::noYes.shownSecond()),
+                                    std::string(texts::noYes.shownFirst()), false, false))
             return chosen;
     }
 }
@@ -107,7 +100,7 @@ bool write(const fs::path& target, std::string_view bytes) {
 std::optional<std::vector<std::uint8_t>> groupPart(int w, int t) {
     const auto bytes = backingBytes(w, t);
     if (!bytes) return std::nullopt;
-    const auto file = asBytes(*bytes);
+    const auto file = vk::bytes::asBytes(*bytes);
     const files::DecoderChoice choice = files::chooseDecoder(file, file.size());
     if (choice.decoder == files::TraceDecoder::CurrentFamily &&
         choice.kind == files::current_kind::MultiChannel)

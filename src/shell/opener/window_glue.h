@@ -10,6 +10,7 @@ namespace vk::shell::opener {
 
 inline constexpr int kWriteError = 24; // "Error writing file "
 inline constexpr int kNoWaveform = 14; // "No waveform in this graph"
+inline constexpr int kBlack = 0x000000;
 inline constexpr int kRecorderKind = 19;
 inline constexpr int kPersistenceKind = 18;
 inline constexpr std::string_view kTransferFile = "______z_.tmp";

@@ -2,6 +2,7 @@
 
 #include "files/trace_model.h"
 #include "platform/ui/tray.h"
+#include "shell/state/ui_ids.h"
 
 namespace vk::shell {
 
@@ -11,27 +12,35 @@ ShellState::ShellState(ShellState&&) noexcept = default;
 ShellState& ShellState::operator=(ShellState&&) noexcept = default;
 
 namespace {
-ShellState state;
+ShellState shellRecord;
 } // namespace
 
 ShellState& shellState() {
-    return state;
+    return shellRecord;
 }
 
 void resetShellState() {
-    state = ShellState{};
+    shellRecord = ShellState{};
 }
 
 int panelHandle(int number) {
     if (number < 0 || number >= kPanelSlots) return 0;
-    return state.FenPrinc[static_cast<std::size_t>(number)];
+    return shellRecord.FenPrinc[static_cast<std::size_t>(number)];
 }
 
 int windowIndexOfPanel(int panel) {
     if (panel <= 0) return -1;
-    for (int i = 0; i < state.nb_panel && i < files::kWindowCount; ++i)
-        if (state.Info[static_cast<std::size_t>(i)].panel == panel) return i;
+    for (int i = 0; i < shellRecord.nb_panel && i < files::kWindowCount; ++i)
+        if (shellRecord.Info[static_cast<std::size_t>(i)].panel == panel) return i;
     return -1;
+}
+
+int mainPanel() {
+    return panelHandle(panel_number::MainPanel);
+}
+
+GraphWindow& windowRecord(int w) {
+    return shellRecord.Info.at(static_cast<std::size_t>(w));
 }
 
 } // namespace vk::shell

@@ -140,4 +140,10 @@ int panelHandle(int number);
 // The index in Info of the window whose panel is `panel`; -1 when none.
 int windowIndexOfPanel(int panel);
 
+// The main window's panel handle.
+int mainPanel();
+
+// The record of graph window `w` (an index in Info; out of range throws).
+GraphWindow& windowRecord(int w);
+
 } // namespace vk::shell

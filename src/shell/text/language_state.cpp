@@ -3,20 +3,20 @@
 namespace vk::shell {
 
 namespace {
-LanguageState state;
+LanguageState languageRecord;
 } // namespace
 
 LanguageState& languageState() {
-    return state;
+    return languageRecord;
 }
 
 void resetLanguageState() {
-    state = LanguageState{};
+    languageRecord = LanguageState{};
 }
 
 // The language used for lookups now: `langue`, English when it is out of range.
 int currentLanguage() {
-    return languageIndex(state.langue);
+    return languageIndex(languageRecord.langue);
 }
 
 } // namespace vk::shell

@@ -30,7 +30,6 @@ namespace vk::shell {
 namespace {
 
 namespace sv = instrument::setup_view;
-constexpr int kSetupKind = 1;
 // Enough for every view: the block form's record ends at most 50 + 6 + 1640 bytes in.
 constexpr std::size_t kReadLimit = 4096;
 // The least space between the window's edges and its texts.

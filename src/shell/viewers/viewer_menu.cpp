@@ -30,11 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kPictureMinHeight = 50;
-constexpr int kSetupKind = 1;
-
-std::string str(std::string_view s) {
-    return std::string(s);
-}
 
 bool shownFileIsProgramOwned(int panel) {
     const auto& owned = shellState().ownedViewerFiles;
@@ -52,7 +47,7 @@ void copyToClipboard(int panel) {
 std::optional<fs::path> chooseTarget(const files::SaveProposal& proposal) {
     ui::FileRequest request;
     request.mode = ui::FileRequest::Mode::Save;
-    request.title = str(texts::expli.shown());
+    request.title = std::string(texts::expli.shown());
     std::error_code ec;
     request.folder = fs::current_path(ec);
     request.pattern = proposal.pattern;
@@ -63,9 +58,10 @@ std::optional<fs::path> chooseTarget(const files::SaveProposal& proposal) {
         auto chosen = ui::prompter().selectFile(request);
         if (!chosen) return std::nullopt;
         if (!fs::exists(*chosen, ec)) return chosen;
-        if (ui::prompter().question(str(texts::saveTitle.shown()), str(texts::replaceQuestion.shown()),
-                                    str(texts::noYes.shownSecond()), str(texts::noYes.shownFirst()), false,
-                                    false))
+        if (ui::prompter().question(std::string(texts::saveTitle.shown()),
+                                    std::string(texts::replaceQuestion.shown()),
+                                    std::string(texts::noYes.shownSecond()),
+                                    std::string(texts::noYes.shownFirst()), false, false))
             return chosen;
     }
 }
@@ -104,13 +100,13 @@ void print(int panel) {
 } // namespace
 
 void TraducMenu2(int panel, int kind) {
-    ui::setPanelTitle(panel, str(texts::fileKinds[static_cast<std::size_t>(kind)].shown()));
+    ui::setPanelTitle(panel, std::string(texts::fileKinds[static_cast<std::size_t>(kind)].shown()));
     const int bar = ui::panelMenuBar(panel);
     if (bar <= 0) return;
-    ui::setMenuItemLabel(bar, viewer::Menu, str(texts::viewerMenuTitle.shown()));
+    ui::setMenuItemLabel(bar, viewer::Menu, std::string(texts::viewerMenuTitle.shown()));
     const int items[] = {viewer::Copy, viewer::Save, viewer::Print, viewer::Quit};
     for (std::size_t k = 0; k < texts::viewerMenuItems.size(); ++k)
-        ui::setMenuItemLabel(bar, items[k], str(texts::viewerMenuItems[k].shown()));
+        ui::setMenuItemLabel(bar, items[k], std::string(texts::viewerMenuItems[k].shown()));
 }
 
 void GestionMenu(int, int menuItem, void*, int panel) {

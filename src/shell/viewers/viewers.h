@@ -14,6 +14,9 @@ namespace vk::shell {
 
 enum class ViewerFile { User, ProgramTemporary };
 
+// The setup file's kind: its entry in the table of file kinds.
+inline constexpr int kSetupKind = 1;
+
 // `VisuImage`: opens an image viewer; userFlag 1 when the user chose the file (title with the
 // path, recent files). Returns the viewer's panel, or a negative value after message 18 (no such
 // file) or 7 (not an image).
