@@ -2,6 +2,7 @@
 // and the marker, on a running main window (offscreen). Each round clears the slot again. Beside
 // it, a plain read of the same file. The run prints the open, wall and CPU time, beside the plain
 // read (goal: the open at most 2 ms wall).
+#include "bench_clock.h"
 #include "bench_trace_file.h"
 #include "files/files_state.h"
 #include "platform/clock/clock.h"
@@ -33,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Milliseconds per round, wall and CPU of this thread, summed over the timed part of each round.
+// Milliseconds per round, wall and CPU (every thread), summed over the timed part of each round.
 struct PerRound {
     double wallMs = 0;
     double cpuMs = 0;
@@ -48,19 +49,13 @@ struct PerRound {
 };
 PerRound g_open, g_plainRead;
 
-double threadCpuMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 // Times fn and adds it to out.
 template <typename Fn> void timed(PerRound& out, Fn&& fn) {
     const auto wall0 = std::chrono::steady_clock::now();
-    const double cpu0 = threadCpuMs();
+    const double cpu0 = vk::bench::processCpuMs();
     fn();
     out.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count(),
-            threadCpuMs() - cpu0);
+            vk::bench::processCpuMs() - cpu0);
 }
 
 void BM_OpenMultiChannelTrace100000(benchmark::State& state) {

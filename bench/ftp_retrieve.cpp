@@ -2,6 +2,7 @@
 // same file (read from disk, written to a socket, read to the end) in the same run. The goal is
 // at least 90 % of the plain copy's rate. CPU times are the whole process's (every thread), so
 // they compare the CPU spent per byte; the server's event loop waits in poll() as in the program.
+#include "bench_clock.h"
 #include "instrument/ftp/ftp_server.h"
 
 #include <QCoreApplication>
@@ -52,19 +53,13 @@ struct Totals {
 };
 Totals plainTotals, ftpTotals;
 
-double processCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // Adds the time from its making to its end to `totals`.
 class Timed {
 public:
     explicit Timed(Totals& totals) : totals_(totals) {}
     ~Timed() {
         totals_.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
-        totals_.cpu += processCpuSeconds() - cpu_;
+        totals_.cpu += (vk::bench::processCpuMs() / 1e3) - cpu_;
         ++totals_.runs;
     }
     Timed(const Timed&) = delete;
@@ -73,7 +68,7 @@ public:
 private:
     Totals& totals_;
     std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
-    double cpu_ = processCpuSeconds();
+    double cpu_ = (vk::bench::processCpuMs() / 1e3);
 };
 
 int listenLoopback(std::uint16_t& port) {

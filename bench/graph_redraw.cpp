@@ -3,6 +3,7 @@
 // ends with the decimated redraw and the painter's polyline drawn in turns, and prints both, wall
 // and CPU time, and their ratio (goal: at most 2 ms decimated, at least 35 times faster than the
 // polyline).
+#include "bench_clock.h"
 #include "platform/graph/graph_model.h"
 #include "platform/graph/graph_renderer.h"
 
@@ -95,7 +96,7 @@ void BM_RedrawEveryPointPainterPolyline(benchmark::State& state) {
 }
 
 // The two side by side: each round draws decimated kDecimatedPerRound times and then the polyline
-// once, so that both meet the same load on the machine; wall and CPU time of this thread summed
+// once, so that both meet the same load on the machine; wall and CPU time (every thread) summed
 // over the rounds.
 constexpr int kDecimatedPerRound = 20;
 struct Sums {
@@ -105,20 +106,14 @@ struct Sums {
 };
 Sums g_decimated, g_polyline;
 
-double threadCpuMs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 template <typename Fn> void timed(Sums& sums, int times, Fn&& fn) {
     const auto wall0 = std::chrono::steady_clock::now();
-    const double cpu0 = threadCpuMs();
+    const double cpu0 = vk::bench::processCpuMs();
     for (int i = 0; i < times; ++i)
         fn();
     sums.wallMs +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
-    sums.cpuMs += threadCpuMs() - cpu0;
+    sums.cpuMs += vk::bench::processCpuMs() - cpu0;
     sums.count += times;
 }
 

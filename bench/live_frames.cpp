@@ -2,6 +2,7 @@
 // largest trace frame (four channels of 2500 points, 8 afterglow slots), with the percentiles of
 // 200 frames; decoding and drawing a 44000-byte map; and the
 // frames per second the acquisition loop gets from the simulator over loopback UDP and HTTP.
+#include "bench_clock.h"
 #include "instrument/live/live_frame.h"
 #include "instrument/live/live_loop.h"
 #include "platform/graph/graph_model.h"
@@ -66,12 +67,6 @@ double percentile(std::vector<double> v, double p) {
     return i + 1 < v.size() ? v[i] + (at - double(i)) * (v[i + 1] - v[i]) : v[i];
 }
 
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
 // One live cycle as the real-time window sees it: the frame decoded, its four trace polygons
 // replacing those of the afterglow slot, the seven older ones of each channel recoloured, and
 // the window's graph repainted (the graph control on screen, offscreen platform). Each frame is
@@ -101,7 +96,7 @@ void BM_LiveTracesWithAfterglow(benchmark::State& state) {
     int frameNumber = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = processCpuMs();
+        const double c0 = vk::bench::processCpuMs();
         const auto frame = il::parseHttpFrame(frames[std::size_t(frameNumber++ % kDistinctFrames)],
                                               il::HttpLayout::D, false, true);
         if (!frame) state.SkipWithError("frame refused");
@@ -128,7 +123,7 @@ void BM_LiveTracesWithAfterglow(benchmark::State& state) {
         view.repaint();
         wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        cpu.push_back(processCpuMs() - c0);
+        cpu.push_back(vk::bench::processCpuMs() - c0);
     }
     state.counters["p50_ms"] = percentile(wall, 0.5);
     state.counters["p90_ms"] = percentile(wall, 0.9);

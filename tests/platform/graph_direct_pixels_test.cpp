@@ -14,11 +14,12 @@
 namespace vk::graph {
 namespace {
 
-QImage render(const GraphModel& m, QImage::Format format, TraceDrawing drawing, QSize size = {640, 360}) {
+QImage render(const GraphModel& m, QImage::Format format, TraceDrawing drawing, QSize size = {640, 360},
+              int threads = 0) {
     QImage image(size, format);
     image.fill(Qt::magenta);
     QPainter p(&image);
-    renderContent(p, m, image.rect(), drawing);
+    renderContent(p, m, image.rect(), drawing, threads);
     p.end();
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -76,6 +77,24 @@ TEST(GraphDirectPixels, SamePixelsWithoutFrameOrBackground) {
     m.setBackgroundColour(kTransparent);
     m.setFrameColour(kTransparent);
     expectSamePixels(m);
+}
+
+// Large traces set into the image by several threads, each in its own strip of columns, light the
+// painter's pixels: the whole range, a range zoomed in so far that one segment crosses every strip,
+// and a range reaching past the samples.
+TEST(GraphDirectPixels, ThreadsLightThePaintersPixels) {
+    GraphModel m;
+    buildDirectScene(m);
+    for (const auto& [from, to] : {std::pair{0.0, 99999.0}, {49990.0, 50003.0}, {-20000.0, 150000.0}}) {
+        m.setAxisRange(AxisId::X, from, to);
+        for (TraceDrawing drawing : {TraceDrawing::Decimated, TraceDrawing::EveryPoint}) {
+            const QImage painted = render(m, QImage::Format_RGB888, drawing);
+            for (int threads : {1, 2, 3, 4, 7}) {
+                SCOPED_TRACE(testing::Message() << from << ".." << to << ", threads " << threads);
+                EXPECT_EQ(render(m, QImage::Format_RGB32, drawing, {640, 360}, threads), painted);
+            }
+        }
+    }
 }
 
 // A painter already clipped to part of the image keeps its clip: nothing is set outside it.

@@ -1,5 +1,7 @@
 #include "platform/graph/graph_renderer.h"
 
+#include "platform/graph/direct_traces.h"
+
 #include "platform/graph/image_target.h"
 #include "platform/graph/polygon_canvas.h"
 #include "platform/graph/trace_pixels.h"
@@ -116,55 +118,39 @@ QPoint pixelOf(const Viewport& vp, double x, double y, bool& ok) {
     return QPoint(roundPixel(fx), roundPixel(fy));
 }
 
-// Thin solid traces: pixel spans from our own rasteriser, filled as one-pixel-wide vertical lines
-// (a vertical line from row a to row b + 1 lights rows a to b), or set straight into the image
-// when the painter allows it (the same pixels). Decimated drawing merges the spans of each column;
-// drawing every point fills every segment's spans.
+// Thin solid traces the painter draws: pixel spans from our own rasteriser, filled as one-pixel-wide
+// vertical lines (a vertical line from row a to row b + 1 lights rows a to b). Decimated drawing
+// merges the spans of each column; drawing every point fills every segment's spans. Where pixels
+// can be set straight into the image, direct_traces.h draws these traces instead.
 void drawThinTrace(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing,
-                   PixelPolylines<QPoint>& lines, QImage* direct) {
+                   PixelPolylines<QPoint>& lines) {
     const PlotArea& a = vp.area;
     const SpanClip clip{a.left, a.top, a.left + a.width - 1, a.top + a.height - 1};
-    auto rasterise = [&](auto&& sink) {
-        if (drawing == TraceDrawing::Decimated) {
-            SpanMerger<std::remove_reference_t<decltype(sink)>> merger(sink);
-            rasterisePolylines(lines, clip, merger);
-        } else {
-            rasterisePolylines(lines, clip, sink);
-        }
-    };
-    if (direct) {
-        if (plot.style.colour >= kTransparent) return;
-        const QRgb pixel = opaquePixel(plot.style.colour);
-        uchar* bits = direct->bits();
-        const qsizetype stride = direct->bytesPerLine();
-        auto set = [bits, stride, pixel](int column, int top, int bottom) {
-            uchar* at = bits + stride * top + qsizetype(column) * qsizetype(sizeof(QRgb));
-            for (int r = top; r <= bottom; ++r, at += stride)
-                *reinterpret_cast<QRgb*>(at) = pixel;
-        };
-        rasterise(set);
-        return;
-    }
     thread_local std::vector<QLine> spans;
     spans.clear();
     auto collect = [](int column, int top, int bottom) {
         spans.emplace_back(column, top, column, bottom + 1);
     };
-    rasterise(collect);
+    if (drawing == TraceDrawing::Decimated) {
+        SpanMerger<decltype(collect)> merger(collect);
+        rasterisePolylines(lines, clip, merger);
+    } else {
+        rasterisePolylines(lines, clip, collect);
+    }
     QPen pen(toQColor(plot.style.colour), 0);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.drawLines(spans.data(), int(spans.size()));
 }
 
-void drawTrace(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing, QImage* direct) {
+void drawTrace(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing) {
     // Reused from trace to trace (the renderer runs on the UI thread, or one thread per image).
     thread_local PixelPolylines<QPoint> lines;
     lines.clear();
     if (plot.style.plotStyle != PlotStyle::Scatter) {
         traceToPixels(plot, vp, drawing == TraceDrawing::Decimated, lines);
         if (plot.style.thickness <= 1 && plot.style.lineStyle == LineStyle::Solid) {
-            drawThinTrace(p, plot, vp, drawing, lines, direct);
+            drawThinTrace(p, plot, vp, drawing, lines);
         } else {
             p.setPen(tracePen(plot.style.colour, plot.style.thickness, plot.style.lineStyle));
             for (std::size_t k = 0; k < lines.polylineCount(); ++k) {
@@ -251,12 +237,12 @@ void addPolygon(PolygonCanvas& canvas, const Plot& plot, const Viewport& vp) {
     plot.pixels->viewport = vp;
 }
 
-void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing, QImage* direct) {
+void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing drawing) {
     bool ok = false;
     switch (plot.kind) {
     case PlotKind::Waveform:
     case PlotKind::XY:
-        drawTrace(p, plot, vp, drawing, direct);
+        drawTrace(p, plot, vp, drawing);
         return;
     case PlotKind::Line: {
         const QPoint a = pixelOf(vp, plot.x.values[0], plot.y.values[0], ok);
@@ -427,7 +413,8 @@ PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& 
     return layoutFor(model, target, font).area;
 }
 
-void renderContent(QPainter& p, const GraphModel& model, const QRect& target, TraceDrawing drawing) {
+void renderContent(QPainter& p, const GraphModel& model, const QRect& target, TraceDrawing drawing,
+                   int threads) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -450,12 +437,27 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
     drawGrid(p, model, vp);
     {
         PolygonCanvas polygons(p, areaRect);
+        // Consecutive thin traces that can be set straight into the image are drawn together.
+        thread_local std::vector<const Plot*> run;
+        run.clear();
+        auto drawRun = [&] {
+            if (run.empty()) return;
+            drawDirectThinTraces(run, vp, drawing == TraceDrawing::Decimated, *direct,
+                                 traceThreadCount(run, threads));
+            run.clear();
+        };
         for (const Plot& plot : model.plots()) {
+            if (direct && isDirectThinTrace(plot)) {
+                run.push_back(&plot);
+                continue;
+            }
+            drawRun();
             if (plot.kind == PlotKind::Polygon && polygons.usable())
                 addPolygon(polygons, plot, vp);
             else
-                drawPlot(p, plot, vp, drawing, direct);
+                drawPlot(p, plot, vp, drawing);
         }
+        drawRun();
     }
     p.restore();
 }

@@ -20,8 +20,10 @@ QColor toQColor(Colour c);
 // when no axis labels are shown, otherwise what the labels and axis names leave.
 PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& font);
 
+// threads: how many threads may set large thin traces straight into the painter's image; 0 lets
+// the renderer choose (see direct_traces.h). The image is the same whatever the count.
 void renderContent(QPainter& painter, const GraphModel& model, const QRect& target,
-                   TraceDrawing drawing = TraceDrawing::Decimated);
+                   TraceDrawing drawing = TraceDrawing::Decimated, int threads = 0);
 void renderOverlay(QPainter& painter, const GraphModel& model, const QRect& target);
 
 // The rectangle a marker takes, relative to the graph's top-left corner.
