@@ -6,6 +6,7 @@
 #include "platform/clock/clock.h"
 #include "platform/graph/graph_model.h"
 #include "platform/paths/paths.h"
+#include "platform/process/heap_policy.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/event_loop.h"
@@ -82,6 +83,7 @@ void installTrayIcon() {
 } // namespace
 
 int startUp() {
+    process::keepFreedBuffersForReuse();
     auto& s = shellState();
     installShellCallbacks();
     s.directory = paths::programFolder();
