@@ -101,8 +101,10 @@ def settings_records(seeds, tmp):
 
 
 def simulator(family, **kw):
+    # Every option the simulator reads, at the default of its command line (tests/sim/instrument_sim.py).
     args = dict(baud=9600, log=None, idn="KORVAL,KT5833,0,V1.0", learn_length=57, run_state=0, points=500,
-                fault="none")
+                fault="none", garbage_reply=None, length_digits=None, memory_file=[], preamble=0,
+                bitmap_cut=None, bitmap_out=None)
     args.update(kw)
     return older_families.make(SimpleNamespace(family=family, **args))
 

@@ -9,8 +9,10 @@ build="$1"
 seconds="$2"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 mkdir -p "$build/seeds" "$build/corpus" "$build/crashes" "$build/fuzz-status"
+# A seed writer that fails ends the run: the targets would start from fewer seeds unnoticed.
 for gen in "$here"/*_seeds.py; do
-    [ -e "$gen" ] && /usr/bin/python3 "$gen" "$build/seeds"
+    [ -e "$gen" ] || continue
+    /usr/bin/python3 "$gen" "$build/seeds" || { echo "fuzz: $gen failed" >&2; exit 1; }
 done
 
 # One target: its log in BUILD/<name>.log, its exit status in BUILD/fuzz-status/<name>.
