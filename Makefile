@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # Debian 12 packages the build, the tests and the test oracles need.
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n \
-	libfmt-dev libfftw3-dev libxlsxwriter-dev \
+	libfmt-dev libfftw3-dev libxlsxwriter-dev zlib1g-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	python3 python3-numpy python3-scipy python3-pil python3-openpyxl \
 	socat curl xvfb xauth xdotool fonts-dejavu-core locales

@@ -1,18 +1,27 @@
 #include "analysis/excel/xlsx_file.h"
 
+#include "analysis/excel/deflate_piece.h"
+#include "analysis/excel/sheet_rows.h"
+#include "analysis/excel/zip_repack.h"
 #include "platform/paths/paths.h"
+#include "platform/process/processors.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <fmt/format.h>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
-#include <optional>
-#include <span>
+#include <mutex>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace vk::analysis::excel {
@@ -21,9 +30,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Excel's serial date of 1 January 1970.
-constexpr double kSerialOf1970 = 25569.0;
-constexpr double kSecondsPerDay = 86400.0;
+// Rows formatted and compressed as one piece (about 700 KB of XML for a full row of numbers).
+constexpr int kRowsPerPiece = 2048;
+constexpr int kMaxWorkbookThreads = 8;
+constexpr std::string_view kEmptySheetData = "<sheetData/>";
+constexpr std::string_view kEmptyDimension = "<dimension ref=\"A1\"/>";
+constexpr std::string_view kCannotAssemble = "the workbook cannot be assembled";
+
+std::atomic<unsigned> skeletonNumber{0};
 
 struct WorkbookCloser {
     void operator()(lxw_workbook* wb) const {
@@ -31,41 +45,23 @@ struct WorkbookCloser {
     }
 };
 
-// Writes the cells row by row, as the constant-memory writer needs them.
-std::string writeSheet(lxw_worksheet* ws, const Sheet& sheet, lxw_format* dateFormat) {
-    std::array<std::span<const Sheet::Kind>, kColumnCount> kinds;
-    std::array<std::span<const double>, kColumnCount> numbers;
-    for (int col = 1; col <= kColumnCount; ++col) {
-        kinds[static_cast<std::size_t>(col - 1)] = sheet.kinds(col);
-        numbers[static_cast<std::size_t>(col - 1)] = sheet.numbers(col);
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
     }
-    for (int row = 1; row <= sheet.rowCount(); ++row) {
-        const auto i = static_cast<std::size_t>(row - 1);
-        for (int col = 1; col <= kColumnCount; ++col) {
-            const auto& k = kinds[static_cast<std::size_t>(col - 1)];
-            if (i >= k.size() || k[i] == Sheet::Kind::Empty) continue;
-            const double value = numbers[static_cast<std::size_t>(col - 1)][i];
-            const auto r = static_cast<lxw_row_t>(row - 1);
-            const auto c = static_cast<lxw_col_t>(col - 1);
-            lxw_error e = LXW_NO_ERROR;
-            switch (k[i]) {
-            case Sheet::Kind::Empty:
-                break;
-            case Sheet::Kind::Number:
-                e = worksheet_write_number(ws, r, c, value, nullptr);
-                break;
-            case Sheet::Kind::Text:
-                e = worksheet_write_string(ws, r, c, sheet.text(row, col).c_str(), nullptr);
-                break;
-            case Sheet::Kind::Date:
-                e = worksheet_write_number(ws, r, c, kSerialOf1970 + value / kSecondsPerDay, dateFormat);
-                break;
-            }
-            if (e != LXW_NO_ERROR) return lxw_strerror(e);
-        }
+};
+
+// Removes a file when it goes out of scope, whether or not it was written.
+struct RemovedAtEnd {
+    fs::path path;
+    explicit RemovedAtEnd(fs::path p) : path(std::move(p)) {}
+    RemovedAtEnd(const RemovedAtEnd&) = delete;
+    RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+    ~RemovedAtEnd() {
+        std::error_code ec;
+        fs::remove(path, ec);
     }
-    return {};
-}
+};
 
 bool holdsDates(const Workbook& book) {
     for (const Sheet& sheet : book.sheets)
@@ -76,50 +72,158 @@ bool holdsDates(const Workbook& book) {
     return false;
 }
 
+std::string sheetPartName(int sheet) {
+    return fmt::format("xl/worksheets/sheet{}.xml", sheet + 1);
+}
+
+// The library writes every part of the workbook but the cells: the sheets and their names, the
+// styles (the date format), the workbook's properties. Its date style number goes to dateStyle.
+std::string writeSkeleton(const Workbook& book, int sheetCount, const fs::path& file, int& dateStyle) {
+    const std::string tmpdir = paths::workFolder().string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmpdir.c_str());
+    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(file.c_str(), &options));
+    if (!wb) return "the workbook cannot be created";
+    lxw_format* dateFormat = workbook_add_format(wb.get());
+    format_set_num_format(dateFormat, "dd/mm/yyyy hh:mm:ss.000");
+    for (int s = 0; s < sheetCount; ++s) {
+        const Sheet& sheet = book.sheets[static_cast<std::size_t>(s)];
+        const std::string name = sheet.name.empty() ? fmt::format("Sheet{}", s + 1) : sheet.name;
+        if (!workbook_add_worksheet(wb.get(), name.c_str())) return "a sheet cannot be added";
+    }
+    // The date style is part of the styles only when some cell uses it.
+    if (holdsDates(book)) dateStyle = lxw_format_get_xf_index(dateFormat);
+    const lxw_error closed = workbook_close(wb.release());
+    return closed == LXW_NO_ERROR ? std::string() : std::string(lxw_strerror(closed));
+}
+
+// One piece of a sheet's part: its XML before the cells, a run of rows, or its XML after them.
+struct PieceWork {
+    int sheet = 0;
+    int first = 0, last = 0; // rows; 0: the fixed text
+    std::string_view fixed;
+    bool ends = false;
+    DeflatedPiece* result = nullptr;
+};
+
+// Formats and compresses the pieces on up to kMaxWorkbookThreads threads. Empty on success.
+std::string compressPieces(const Workbook& book, std::vector<PieceWork>& work, int dateStyle) {
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::size_t failedAt = work.size();
+    std::string failure;
+    auto fail = [&](std::size_t at, std::string why) {
+        const std::scoped_lock lock(failureLock);
+        if (at < failedAt) {
+            failedAt = at;
+            failure = std::move(why);
+        }
+        next = work.size();
+    };
+    auto run = [&] {
+        std::string xml;
+        for (std::size_t at = next++; at < work.size(); at = next++) {
+            PieceWork& w = work[at];
+            try {
+                std::string_view text = w.fixed;
+                if (w.first != 0) {
+                    xml.clear();
+                    if (!appendSheetRows(xml, book.sheets[static_cast<std::size_t>(w.sheet)], w.first, w.last,
+                                         dateStyle)) {
+                        fail(at, lxw_strerror(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED));
+                        return;
+                    }
+                    text = xml;
+                }
+                *w.result = deflatePiece(text, w.ends);
+            } catch (const std::bad_alloc&) {
+                fail(at, "not enough memory to write the workbook");
+                return;
+            }
+        }
+    };
+    const int threads = std::clamp(process::usableProcessors(), 1,
+                                   std::min(kMaxWorkbookThreads, static_cast<int>(work.size())));
+    {
+        std::vector<std::jthread> helpers;
+        for (int t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) {
+                break; // the threads that run take the rest
+            }
+        }
+        run();
+    }
+    return failure;
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 std::string writeXlsx(const Workbook& book, const fs::path& target) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const fs::path temporary = folder / fmt::format(".{}.{}.part", target.filename().string(), ::getpid());
-    const std::string tmpdir = paths::workFolder().string();
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = const_cast<char*>(tmpdir.c_str());
-    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(temporary.c_str(), &options));
-    if (!wb) return "the workbook cannot be created";
-
-    lxw_format* dateFormat = workbook_add_format(wb.get());
-    format_set_num_format(dateFormat, "dd/mm/yyyy hh:mm:ss.000");
+    const RemovedAtEnd skeleton(paths::workFolder() /
+                                fmt::format(".workbook.{}.{}.xlsx", ::getpid(), skeletonNumber++));
     // Sheet 2 only when the export wrote to it or named it.
     const bool second = book.sheets[1].rowCount() > 0 || !book.sheets[1].name.empty();
-    // Both sheets are added before any cell is written (the order of the sheets in the file).
-    std::array<lxw_worksheet*, kSheetCount> worksheets{};
-    std::string failure;
-    for (int s = 0; s < (second ? 2 : 1); ++s) {
+    const int sheetCount = second ? 2 : 1;
+    int dateStyle = 0;
+    if (std::string failure = writeSkeleton(book, sheetCount, skeleton.path, dateStyle); !failure.empty())
+        return failure;
+    std::optional<std::string> skeletonBytes = readFile(skeleton.path);
+    const std::optional<ZipArchive> archive =
+        skeletonBytes ? ZipArchive::parse(std::move(*skeletonBytes)) : std::nullopt;
+    if (!archive) return std::string(kCannotAssemble);
+
+    // Each sheet with cells: the library's part with the rows set in, in pieces.
+    std::map<std::string, std::vector<DeflatedPiece>> parts;
+    std::array<std::string, kSheetCount> before, after;
+    std::vector<PieceWork> work;
+    for (int s = 0; s < sheetCount; ++s) {
         const Sheet& sheet = book.sheets[static_cast<std::size_t>(s)];
-        const std::string name = sheet.name.empty() ? fmt::format("Sheet{}", s + 1) : sheet.name;
-        worksheets[static_cast<std::size_t>(s)] = workbook_add_worksheet(wb.get(), name.c_str());
-        if (!worksheets[static_cast<std::size_t>(s)]) {
-            failure = "a sheet cannot be added";
-            break;
-        }
+        if (sheet.rowCount() == 0) continue;
+        std::optional<std::string> xml = archive->part(sheetPartName(s));
+        const std::size_t cells = xml ? xml->find(kEmptySheetData) : std::string::npos;
+        const std::size_t dimension = xml ? xml->find(kEmptyDimension) : std::string::npos;
+        if (cells == std::string::npos || dimension == std::string::npos || dimension > cells)
+            return std::string(kCannotAssemble);
+        auto& b = before[static_cast<std::size_t>(s)];
+        b = xml->substr(0, dimension) + fmt::format("<dimension ref=\"{}\"/>", sheetDimension(sheet)) +
+            xml->substr(dimension + kEmptyDimension.size(), cells - dimension - kEmptyDimension.size()) +
+            "<sheetData>";
+        after[static_cast<std::size_t>(s)] = "</sheetData>" + xml->substr(cells + kEmptySheetData.size());
+        const int runs = (sheet.rowCount() + kRowsPerPiece - 1) / kRowsPerPiece;
+        auto& pieces = parts[sheetPartName(s)];
+        pieces.resize(static_cast<std::size_t>(runs) + 2);
+        work.push_back({s, 0, 0, b, false, &pieces.front()});
+        for (int r = 0; r < runs; ++r)
+            work.push_back({s,
+                            r * kRowsPerPiece + 1,
+                            std::min(sheet.rowCount(), (r + 1) * kRowsPerPiece),
+                            {},
+                            false,
+                            &pieces[static_cast<std::size_t>(r) + 1]});
+        work.push_back({s, 0, 0, after[static_cast<std::size_t>(s)], true, &pieces.back()});
     }
-    if (failure.empty()) {
-        // Each sheet streams into a temporary file of its own, so the two sheets are written side
-        // by side. The date format's style number is fixed first when dates are written: the one
-        // thing they share.
-        if (holdsDates(book)) lxw_format_get_xf_index(dateFormat);
-        std::string secondFailure;
-        {
-            std::optional<std::jthread> other;
-            if (second && book.sheets[1].rowCount() > 0)
-                other.emplace([&] { secondFailure = writeSheet(worksheets[1], book.sheets[1], dateFormat); });
-            failure = writeSheet(worksheets[0], book.sheets[0], dateFormat);
-        }
-        if (failure.empty()) failure = secondFailure;
+    if (std::string failure = compressPieces(book, work, dateStyle); !failure.empty()) return failure;
+
+    std::string failure;
+    {
+        std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temporary.c_str(), "wb"));
+        if (!out) return lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE);
+        failure = archive->writeTo(out.get(), parts);
+        if (std::fclose(out.release()) != 0 && failure.empty()) failure = "the workbook cannot be written";
     }
-    const lxw_error closed = workbook_close(wb.release());
-    if (failure.empty() && closed != LXW_NO_ERROR) failure = lxw_strerror(closed);
     std::error_code ec;
     if (failure.empty()) {
         ::chmod(temporary.c_str(), 0644);

@@ -1,6 +1,8 @@
 #pragma once
-// Writes a workbook model as an .xlsx file. The cells stream out row by row (constant memory), into
-// a temporary file beside the target that replaces it only when the whole workbook was written.
+// Writes a workbook model as an .xlsx file. The workbook library writes every part but the cells;
+// the rows are formatted and compressed in pieces on several threads and set into the library's
+// sheet parts, into a temporary file beside the target that replaces it only when the whole
+// workbook was written.
 #include "analysis/excel/workbook_model.h"
 
 #include <filesystem>

@@ -2,30 +2,17 @@
 
 #include "platform/graph/image_target.h"
 #include "platform/graph/trace_pixels.h"
+#include "platform/process/processors.h"
 
 #include <QPoint>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
 namespace vk::graph {
-
-namespace {
-
-// The processors this process may run on (a container or taskset may allow fewer than the machine
-// has).
-int usableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-    return static_cast<int>(std::thread::hardware_concurrency());
-}
-
-} // namespace
 
 bool isDirectThinTrace(const Plot& plot) {
     return (plot.kind == PlotKind::Waveform || plot.kind == PlotKind::XY) &&
@@ -39,7 +26,7 @@ int traceThreadCount(std::span<const Plot* const> traces, int wanted) {
         if (plot->style.colour < kTransparent) points += plot->pointCount();
     if (points < kThreadedTracePoints) return 1;
     if (wanted > 0) return wanted;
-    return std::clamp(usableProcessors(), 1, kMaxTraceThreads);
+    return std::clamp(process::usableProcessors(), 1, kMaxTraceThreads);
 }
 
 namespace {
