@@ -36,6 +36,7 @@ constexpr int kMaxWorkbookThreads = 8;
 constexpr std::string_view kEmptySheetData = "<sheetData/>";
 constexpr std::string_view kEmptyDimension = "<dimension ref=\"A1\"/>";
 constexpr std::string_view kCannotAssemble = "the workbook cannot be assembled";
+constexpr std::string_view kNoMemory = "not enough memory to write the workbook";
 
 std::atomic<unsigned> skeletonNumber{0};
 
@@ -109,6 +110,7 @@ struct PieceWork {
 
 // Formats and compresses the pieces on up to kMaxWorkbookThreads threads. Empty on success.
 std::string compressPieces(const Workbook& book, std::vector<PieceWork>& work, int dateStyle) {
+    if (work.empty()) return {};
     std::atomic<std::size_t> next{0};
     std::mutex failureLock;
     std::size_t failedAt = work.size();
@@ -138,7 +140,7 @@ std::string compressPieces(const Workbook& book, std::vector<PieceWork>& work, i
                 }
                 *w.result = deflatePiece(text, w.ends);
             } catch (const std::bad_alloc&) {
-                fail(at, "not enough memory to write the workbook");
+                fail(at, std::string(kNoMemory));
                 return;
             }
         }
@@ -147,6 +149,7 @@ std::string compressPieces(const Workbook& book, std::vector<PieceWork>& work, i
                                    std::min(kMaxWorkbookThreads, static_cast<int>(work.size())));
     {
         std::vector<std::jthread> helpers;
+        helpers.reserve(static_cast<std::size_t>(threads));
         for (int t = 1; t < threads; ++t) {
             try {
                 helpers.emplace_back(run);
@@ -222,7 +225,7 @@ std::string writeXlsx(const Workbook& book, const fs::path& target) {
         std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temporary.c_str(), "wb"));
         if (!out) return lxw_strerror(LXW_ERROR_CREATING_XLSX_FILE);
         failure = archive->writeTo(out.get(), parts);
-        if (std::fclose(out.release()) != 0 && failure.empty()) failure = "the workbook cannot be written";
+        if (std::fclose(out.release()) != 0 && failure.empty()) failure = kWorkbookNotWritten;
     }
     std::error_code ec;
     if (failure.empty()) {

@@ -132,11 +132,10 @@ std::optional<std::string> ZipArchive::part(const std::string& name) const {
 
 std::string ZipArchive::writeTo(std::FILE* out,
                                 const std::map<std::string, std::vector<DeflatedPiece>>& replaced) const {
-    constexpr std::string_view kWriteFailure = "the workbook cannot be written";
     std::uint64_t offset = 0;
     std::string directory;
     for (const Entry& e : entries_) {
-        if (offset > kLimit32) return "the workbook is too large";
+        if (offset > kLimit32) return std::string(kWorkbookTooLarge);
         std::string central = bytes_.substr(e.central, e.centralLength);
         put32(central, kCentralLocalOffset, static_cast<std::uint32_t>(offset));
         const auto piecesOf = replaced.find(e.name);
@@ -144,10 +143,10 @@ std::string ZipArchive::writeTo(std::FILE* out,
             // Copied as it stands: local header, name, extra field and data.
             if (!writeAll(out, std::string_view(bytes_).substr(e.local, e.dataStart + e.compressed - e.local),
                           offset))
-                return std::string(kWriteFailure);
+                return std::string(kWorkbookNotWritten);
         } else {
             const PiecesSum sum = sumPieces(piecesOf->second);
-            if (sum.size > kLimit32 || sum.compressed > kLimit32) return "the workbook is too large";
+            if (sum.size > kLimit32 || sum.compressed > kLimit32) return std::string(kWorkbookTooLarge);
             // The central record keeps its fields, without extra field or comment; the local
             // header repeats them.
             central.resize(kCentralHeaderSize + e.name.size());
@@ -164,20 +163,21 @@ std::string ZipArchive::writeTo(std::FILE* out,
             put16(local, kLocalNameLength, static_cast<std::uint16_t>(e.name.size()));
             put16(local, kLocalExtraLength, 0);
             local += e.name;
-            if (!writeAll(out, local, offset)) return std::string(kWriteFailure);
+            if (!writeAll(out, local, offset)) return std::string(kWorkbookNotWritten);
             for (const DeflatedPiece& p : piecesOf->second)
-                if (!writeAll(out, p.bytes, offset)) return std::string(kWriteFailure);
+                if (!writeAll(out, p.bytes, offset)) return std::string(kWorkbookNotWritten);
         }
         directory += central;
     }
-    if (offset > kLimit32) return "the workbook is too large";
+    if (offset > kLimit32) return std::string(kWorkbookTooLarge);
     std::string end(kEndRecordSize, '\0');
     put32(end, 0, kEndSignature);
     put16(end, 8, static_cast<std::uint16_t>(entries_.size()));
     put16(end, 10, static_cast<std::uint16_t>(entries_.size()));
     put32(end, 12, static_cast<std::uint32_t>(directory.size()));
     put32(end, 16, static_cast<std::uint32_t>(offset));
-    if (!writeAll(out, directory, offset) || !writeAll(out, end, offset)) return std::string(kWriteFailure);
+    if (!writeAll(out, directory, offset) || !writeAll(out, end, offset))
+        return std::string(kWorkbookNotWritten);
     return {};
 }
 

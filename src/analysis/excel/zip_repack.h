@@ -9,9 +9,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk::analysis::excel {
+
+inline constexpr std::string_view kWorkbookNotWritten = "the workbook cannot be written";
+inline constexpr std::string_view kWorkbookTooLarge = "the workbook is too large";
 
 class ZipArchive {
 public:
