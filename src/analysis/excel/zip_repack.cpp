@@ -64,9 +64,9 @@ std::optional<std::string> inflateRaw(std::string_view data, std::size_t size) {
 
 } // namespace
 
-std::optional<ZipArchive> ZipArchive::parse(std::string bytes) {
+std::optional<ZipArchive> ZipArchive::parse(std::string archive) {
     ZipArchive zip;
-    zip.bytes_ = std::move(bytes);
+    zip.bytes_ = std::move(archive);
     const bytes::ByteReader r(zip.bytes_.data(), zip.bytes_.size());
     if (r.size() < kEndRecordSize) return std::nullopt;
     // The end record, behind a comment of up to 64 KiB.

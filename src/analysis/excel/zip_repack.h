@@ -20,7 +20,7 @@ inline constexpr std::string_view kWorkbookTooLarge = "the workbook is too large
 class ZipArchive {
 public:
     // Empty when the bytes are not such an archive.
-    static std::optional<ZipArchive> parse(std::string bytes);
+    static std::optional<ZipArchive> parse(std::string archive);
 
     // The uncompressed data of a part; empty when it is missing or cannot be read.
     std::optional<std::string> part(const std::string& name) const;
