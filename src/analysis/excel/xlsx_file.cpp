@@ -3,6 +3,7 @@
 #include "analysis/excel/deflate_piece.h"
 #include "analysis/excel/sheet_rows.h"
 #include "analysis/excel/zip_repack.h"
+#include "platform/paths/atomic_file.h"
 #include "platform/paths/paths.h"
 #include "platform/process/processors.h"
 
@@ -11,8 +12,6 @@
 #include <atomic>
 #include <cstdio>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +32,8 @@ namespace {
 // Rows formatted and compressed as one piece (about 700 KB of XML for a full row of numbers).
 constexpr int kRowsPerPiece = 2048;
 constexpr int kMaxWorkbookThreads = 8;
+// The library's workbook without cells takes a few kilobytes; anything past this is not it.
+constexpr std::size_t kMaxSkeletonBytes = 16U << 20U;
 constexpr std::string_view kEmptySheetData = "<sheetData/>";
 constexpr std::string_view kEmptyDimension = "<dimension ref=\"A1\"/>";
 constexpr std::string_view kCannotAssemble = "the workbook cannot be assembled";
@@ -162,14 +163,6 @@ std::string compressPieces(const Workbook& book, std::vector<PieceWork>& work, i
     return failure;
 }
 
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 std::string writeXlsx(const Workbook& book, const fs::path& target) {
@@ -183,7 +176,7 @@ std::string writeXlsx(const Workbook& book, const fs::path& target) {
     int dateStyle = 0;
     if (std::string failure = writeSkeleton(book, sheetCount, skeleton.path, dateStyle); !failure.empty())
         return failure;
-    std::optional<std::string> skeletonBytes = readFile(skeleton.path);
+    std::optional<std::string> skeletonBytes = paths::readWholeFile(skeleton.path, kMaxSkeletonBytes);
     const std::optional<ZipArchive> archive =
         skeletonBytes ? ZipArchive::parse(std::move(*skeletonBytes)) : std::nullopt;
     if (!archive) return std::string(kCannotAssemble);
