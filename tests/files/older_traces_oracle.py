@@ -59,6 +59,9 @@ for name, n, uncal in (("adif_small", 500, False), ("adif_9999", 9999, False), (
     add(name, 5833, adif(n, spp, scale, off, data, uncal, prefix=b"junk before "), 0, d, s)
 d, s = adif_expect(4, "1.0E-6", "1.0E-3", 125, [125, 0, 0, 130])
 add("adif_edge", 5833, adif(4, "1.0E-6", "1.0E-3", 125, [125, 0, 0, 130]), 0, d, s)
+# The lowest position a file can give: its distance from the centre is taken without overflow.
+d, s = adif_expect(3, "1.0E-6", "1.0E-3", -2**31, [1, 2, 3])
+add("adif_lowest_position", 5833, adif(3, "1.0E-6", "1.0E-3", -2**31, [1, 2, 3]), 0, d, s)
 add("adif_all_zero", 5833, adif(3, "1.0E-6", "1.0E-3", 125, [0, 0, 0]), 0,
     *adif_expect(3, "1.0E-6", "1.0E-3", 125, [0, 0, 0]))
 good = adif(100, "1.0E-6", "1.0E-3", 125, [1] * 100)
@@ -167,6 +170,7 @@ for name, n, v, p, t in (("kt7833_plain", 1000, 11, 200, 13), ("kt7833_unknown",
 for name, blob in (("kt7833_volts18", kt7833(5, 18, 187, 3, [1] * 5)),
                    ("kt7833_time33", kt7833(5, 3, 187, 33, [1] * 5)),
                    ("kt7833_time_neg", kt7833(5, 3, 187, -1, [1] * 5)),
+                   ("kt7833_time_largest", kt7833(5, 3, 187, 2**63 - 1, [1] * 5)),
                    ("kt7833_zero", kt7833(0, 3, 187, 3, [])),
                    ("kt7833_short", kt7833(6, 3, 187, 3, [1] * 5)),
                    ("kt7833_too_many", kt7833(50001, 3, 187, 3, [1] * 50001)),

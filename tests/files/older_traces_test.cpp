@@ -96,8 +96,8 @@ TEST_F(OlderOracle, DecodersMatchThePythonProducer) {
         std::memcpy(expected.data(), raw.data(), expected.size() * 2);
         EXPECT_EQ(std::get<Int16Samples>(r.trace.samples), expected);
     }
-    EXPECT_EQ(good, 15);
-    EXPECT_EQ(refused, 26);
+    EXPECT_EQ(good, 16);
+    EXPECT_EQ(refused, 27);
 }
 
 TEST(OlderTraces, ChosenByTheOpenerAndMissingFileRefused) {

@@ -56,7 +56,8 @@ DecodeResult dvKT5833_TransformData(std::span<const std::uint8_t> file) {
     d.gain = *gain;
     d.position = static_cast<std::int32_t>(*position);
     d.secondsPerDivision = kKt5833PointsPerDivision * d.secondsPerPoint;
-    d.offset = d.gain * (d.position - kCentrePosition);
+    // In double: a position near the lowest a file can give would overflow an int subtraction.
+    d.offset = d.gain * (static_cast<double>(d.position) - kCentrePosition);
     d.unitsPerDivision = kRawPerDivision * d.gain;
     d.unit.assign(1, 'V'); // (a literal assignment trips a false GCC 12 -Wrestrict warning)
 

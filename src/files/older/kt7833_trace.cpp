@@ -46,8 +46,10 @@ DecodeResult dvKT7833_TransformData(std::span<const std::uint8_t> file) {
     if (timeIndex == older::kKT7833UnknownIndex) {
         d.secondsPerDivision = kSampleIndexAxis;
     } else {
+        // The index is checked before the shift, which a number near the largest would overflow.
+        const auto count = static_cast<long long>(older::kSecondsPerDivision.size());
+        if (timeIndex < 0 || timeIndex >= count - older::kKT7833TimeIndexShift) return fail();
         const long long t = timeIndex + older::kKT7833TimeIndexShift;
-        if (timeIndex < 0 || t >= static_cast<long long>(older::kSecondsPerDivision.size())) return fail();
         d.secondsPerDivision = older::kSecondsPerDivision[static_cast<std::size_t>(t)];
     }
     d.secondsPerPoint = d.secondsPerDivision / kKt7833PointsPerDivision;
