@@ -13,6 +13,7 @@
 #include "platform/link/serial_ports.h"
 #include "sim/instrument_harness.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace vk::instrument;
@@ -102,6 +103,23 @@ TEST_F(OlderSimTest, KT7833BadChecksumIsAskedAgain) {
     EXPECT_EQ(kt7833::readRegister(*session_, 21, kt7833::Pace::BackToBack, value), vk::link::kSuccess);
     EXPECT_EQ(value, 12);
     EXPECT_EQ(sim_->heardAtLeast(2).size(), 2u);
+}
+
+TEST_F(OlderSimTest, KT7833RefusedReplyEndingInAnXoffLeavesTheOutputRunning) {
+    // The line runs with XON/XOFF: the garbage's last flow-control byte, an XOFF, stops our output
+    // until the drain after the refusal resumes it.
+    start({"--family", "kt7833", "--fault", "garbage-xoff"});
+    session_->setTermChar(kt7833::kReplyEnd);
+    session_->setFlowControl(vk::link::FlowControl::XonXoff);
+    const auto file = folder_.path() / "ch1.dat";
+    EXPECT_EQ(dvKT7833_channelToFile(*session_, file, 0), driver_status::kReplyNotUnderstood)
+        << sim_->errors();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // The next operations reach the instrument: the time base written is read back.
+    ASSERT_EQ(dvKT7833_timeBase(*session_, 3), vk::link::kSuccess);
+    int value = 0;
+    ASSERT_EQ(kt7833::readRegister(*session_, 21, kt7833::Pace::BackToBack, value), vk::link::kSuccess);
+    EXPECT_EQ(value, 3);
 }
 
 TEST_F(OlderSimTest, KT7833SilenceTimesOut) {

@@ -15,7 +15,9 @@ Faults of the line families (KT5833, KT6333):
   --bitmap-out FILE    (KT6333) the bitmap sent is written to FILE
 KT7833: register frames (STX address count words checksum ETX), answered with ACK, a frame and
         0x05. --fault wrong-length (every reply a byte short), bad-checksum (the first reply to
-        each request has a wrong checksum), silence (no reply at all).
+        each request has a wrong checksum), silence (no reply at all), garbage-xoff (a trace is
+        answered with 3016 bytes that are no reply, ending in 0x05, among them 27 flow-control
+        bytes XOFF and XON in turn, the last an XOFF).
 
 Each class has the interface instrument_sim.py drives: hear(data, baud, send), forget(), note.
 Trace samples are a fixed pattern: sample i of a trace is 1 + (7 i + k) mod 250, k the trace's
@@ -67,6 +69,19 @@ def in_two(data):
 
 
 GARBAGE = bytes(33 + (i * 11) % 90 for i in range(3000))
+XON, XOFF = 0x11, 0x13
+
+
+def garbage_with_flow_control():
+    out = bytearray()
+    for i in range(27):
+        out += GARBAGE[i * 110:(i + 1) * 110]
+        out.append(XOFF if i % 2 == 0 else XON)
+    out += GARBAGE[27 * 110:27 * 110 + 3016 - 1 - 27 * 111]
+    out.append(END)
+    assert len(out) == 3016 and out.count(XOFF) == 14 and out.count(XON) == 13
+    return bytes(out)
+
 
 
 def block(data):
@@ -334,6 +349,8 @@ class KT7833(Base):
         if address == 300:
             what = words[0]
             if what in (1, 2):
+                if self.fault == "garbage-xoff":
+                    return garbage_with_flow_control()
                 return self.trace_reply(pattern(self.args.points, what))
             if what == 8:
                 return bytes([ACK]) + self.frame(300, [0, 3, 0, 9, 150, 1]) + bytes([END])

@@ -83,8 +83,14 @@ protected:
         }
     }
 
-    void discardInput() override { ::tcflush(fd_.get(), TCIFLUSH); }
-    void discardOutput() override { ::tcflush(fd_.get(), TCOFLUSH); }
+    void discardInput() override {
+        ::tcflush(fd_.get(), TCIFLUSH);
+        resumeOutput();
+    }
+    void discardOutput() override {
+        ::tcflush(fd_.get(), TCOFLUSH);
+        resumeOutput();
+    }
 
     Status closeDevice() override { return fd_.reset() == 0 ? kSuccess : kErrorIo; }
 
@@ -98,6 +104,19 @@ protected:
     }
 
 private:
+    // With XON/XOFF an XOFF among the bytes of a reply that was then thrown away has stopped our
+    // output, and no XON may ever follow: resume it, as the line would on an XON, so that the next
+    // exchange is sent. The kernel starts an output stopped by an XOFF again when XON/XOFF is
+    // switched off (tcflow's TCOON only undoes a TCOOFF), so it is switched off and back on.
+    void resumeOutput() {
+        if (currentAttributes().flowControl != FlowControl::XonXoff) return;
+        termios on{};
+        if (::tcgetattr(fd_.get(), &on) != 0 || (on.c_iflag & IXON) == 0) return;
+        termios off = on;
+        off.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        if (::tcsetattr(fd_.get(), TCSANOW, &off) == 0) ::tcsetattr(fd_.get(), TCSANOW, &on);
+    }
+
     static void applyLineSettings(termios& t, const SessionAttributes& a) {
         const speed_t code = speedCode(a.baudRate).value_or(B9600);
         ::cfsetispeed(&t, code);
