@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <limits>
 
 namespace vk::files::test {
 namespace {
@@ -40,6 +41,30 @@ protected:
         ASSERT_EQ(SelectionFichier(write("scope.trc", scpiFile(Header{}, w))), 0);
         auto* graph = ui::graphModel(panelOf(0), Graph);
         ASSERT_TRUE(graph->setCursorIndex(1, st().waveInfo.at(0, 0).descriptor.plotHandle, 0));
+    }
+
+    // Samples plotted as doubles in slot `slot` of window 0; returns the plot.
+    int putTrace(int slot, std::vector<double> raw, double gain, double offset,
+                 double secondsPerPoint = 1e-4) {
+        auto* graph = ui::graphModel(panelOf(0), Graph);
+        Trace& t = st().waveInfo.at(0, slot);
+        t.descriptor.secondsPerDivision = secondsPerPoint * 10;
+        t.descriptor.secondsPerPoint = secondsPerPoint;
+        t.descriptor.pointCount = static_cast<int>(raw.size());
+        t.descriptor.gain = gain;
+        t.descriptor.offset = offset;
+        t.descriptor.unit = "V";
+        t.samples = DoubleSamples(raw);
+        t.descriptor.plotHandle = graph->plotY(raw);
+        graph->setPlotSnappable(t.descriptor.plotHandle, true);
+        return t.descriptor.plotHandle;
+    }
+
+    void exportToFolder() {
+        shell::options::GestionOptions(0, 31, 0);
+        ui::setValue(panel(), xp::Folder, dir_.string());
+        press(xp::Run);
+        press(xp::Export);
     }
 
     QJsonObject read(const fs::path& xlsx, const QStringList& cells) {
@@ -106,21 +131,8 @@ TEST_F(ExcelExportTest, AnXyWindowScalesXWithTheXTracesGainAndOffset) {
     // Window 0: the X trace in slot 0 (gain 0.2, offset -1) and the Y trace in slot 1 (gain 0.5).
     auto* graph = ui::graphModel(panelOf(0), Graph);
     ASSERT_NE(graph, nullptr);
-    auto put = [&](int slot, std::vector<double> raw, double gain, double offset) {
-        Trace& t = st().waveInfo.at(0, slot);
-        t.descriptor.secondsPerDivision = 1e-3;
-        t.descriptor.secondsPerPoint = 1e-4;
-        t.descriptor.pointCount = static_cast<int>(raw.size());
-        t.descriptor.gain = gain;
-        t.descriptor.offset = offset;
-        t.descriptor.unit = "V";
-        t.samples = DoubleSamples(raw);
-        t.descriptor.plotHandle = graph->plotY(raw);
-        graph->setPlotSnappable(t.descriptor.plotHandle, true);
-        return t.descriptor.plotHandle;
-    };
-    const auto x = put(0, {10, 20, 30}, 0.2, -1);
-    put(1, {4, 6, 8}, 0.5, 0);
+    const auto x = putTrace(0, {10, 20, 30}, 0.2, -1);
+    putTrace(1, {4, 6, 8}, 0.5, 0);
     ASSERT_TRUE(graph->setCursorIndex(1, x, 0));
     shell::GestionAffichage(0, shell::display::command::XY, nullptr, 0);
     ASSERT_TRUE(errors_.empty());
@@ -130,10 +142,7 @@ TEST_F(ExcelExportTest, AnXyWindowScalesXWithTheXTracesGainAndOffset) {
     auto* xyGraph = ui::graphModel(panelOf(1), Graph);
     ASSERT_TRUE(xyGraph->setCursorIndex(1, st().waveInfo.at(1, 1).descriptor.plotHandle, 0));
 
-    shell::options::GestionOptions(0, 31, 0);
-    ui::setValue(panel(), xp::Folder, dir_.string());
-    press(xp::Run);
-    press(xp::Export);
+    exportToFolder();
     EXPECT_TRUE(errors_.empty());
     const fs::path book = dir_ / "vkdoran01.xlsx";
     ASSERT_TRUE(fs::exists(book));
@@ -147,6 +156,27 @@ TEST_F(ExcelExportTest, AnXyWindowScalesXWithTheXTracesGainAndOffset) {
     EXPECT_DOUBLE_EQ(r["1:E4"].toDouble(), 3);
     EXPECT_DOUBLE_EQ(r["1:E5"].toDouble(), 4);
     EXPECT_TRUE(r["1:A3"].isNull()) << "the X trace's own slot has no plot and no column";
+    press(xp::Quit);
+}
+
+TEST_F(ExcelExportTest, EveryNumberReadsBackAsTheSameDouble) {
+    ASSERT_TRUE(started_);
+    // A trace without a gain keeps its values (less an offset of 0): they reach the cells as they are.
+    using limits = std::numeric_limits<double>;
+    const std::vector<double> values{limits::lowest(),  limits::max(), limits::min(), limits::denorm_min(),
+                                     0.1 + 0.2,         1.0 / 3,       -2.5e-5 / 3,   123456789012345678.0,
+                                     -1234567890123.25, 1e15 + 1,      1e16,          9.87654321e-5};
+    const int plot = putTrace(0, values, 0, 0, 1);
+    ASSERT_TRUE(ui::graphModel(panelOf(0), Graph)->setCursorIndex(1, plot, 0));
+    exportToFolder();
+    EXPECT_TRUE(errors_.empty());
+    QStringList cells;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cells << QString("1:B%1").arg(i + 3);
+    const auto r = read(dir_ / "vkdoran01.xlsx", cells);
+    ASSERT_FALSE(r.isEmpty()) << "openpyxl read a number it cannot put in JSON (an infinity)";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(r[cells[static_cast<int>(i)]].toDouble(), values[i]) << "row " << i + 3;
     press(xp::Quit);
 }
 

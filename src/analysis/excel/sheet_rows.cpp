@@ -13,7 +13,10 @@ namespace {
 // Excel's serial date of 1 January 1970.
 constexpr double kSerialOf1970 = 25569.0;
 constexpr double kSecondsPerDay = 86400.0;
-constexpr int kSignificantDigits = 16;
+// printf's %.16G writes a number in exponent form when its decimal exponent is below -4 or at
+// least 16; readers accept both forms, and the workbook library writes numbers that way.
+constexpr int kLowestPlainExponent = -4;
+constexpr int kFirstExponentForm = 16;
 // What a cell shows for a number Excel cannot hold (not a number, infinite).
 constexpr std::string_view kNumberError = "#NUM!";
 
@@ -75,13 +78,19 @@ bool appendTextCell(std::string& xml, int row, int column, const std::string& te
 } // namespace
 
 void appendCellNumber(std::string& xml, double value) {
+    // Shortest round trip: 16 digits would turn the largest double into infinity and lose the last
+    // digit of others.
     std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::general, kSignificantDigits)
-                         .ptr;
-    for (char* c = buffer.data(); c != end; ++c)
-        if (*c == 'e') *c = 'E';
-    xml.append(buffer.data(), end);
+    char* const first = buffer.data();
+    char* end = std::to_chars(first, first + buffer.size(), value, std::chars_format::scientific).ptr;
+    char* const e = std::find(first, end, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+    if (exponent >= kLowestPlainExponent && exponent < kFirstExponentForm)
+        end = std::to_chars(first, first + buffer.size(), value, std::chars_format::fixed).ptr;
+    else
+        *e = 'E';
+    xml.append(first, end);
 }
 
 void appendCellText(std::string& xml, std::string_view text) {

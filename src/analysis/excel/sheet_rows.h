@@ -1,7 +1,7 @@
 #pragma once
-// The cells of a sheet as the XML rows of a worksheet part (inline texts, numbers written to 16
-// significant digits, dates as serial days in the date style), a range of rows at a time so that
-// several threads can write one sheet.
+// The cells of a sheet as the XML rows of a worksheet part (inline texts, numbers in the shortest
+// form that reads back as the same number, dates as serial days in the date style), a range of
+// rows at a time so that several threads can write one sheet.
 #include "analysis/excel/workbook_model.h"
 
 #include <string>
@@ -19,7 +19,9 @@ bool appendSheetRows(std::string& xml, const Sheet& sheet, int first, int last, 
 // The range the cells take, as the worksheet's dimension ("A1" for a sheet without cells).
 std::string sheetDimension(const Sheet& sheet);
 
-// A number as a cell value: 16 significant digits, exponent form as printf's %.16G.
+// A finite number as a cell value: the fewest significant digits that read back as the same
+// double, laid out as printf's %.16G lays out a number (exponent form "1.5E-07" below 1E-04 and
+// from 1E+16 on, plain digits between).
 void appendCellNumber(std::string& xml, double value);
 
 // A text as the content of an inline text element: &, < and > escaped, control characters other
