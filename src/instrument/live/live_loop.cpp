@@ -81,6 +81,10 @@ void LiveLoop::deliver(LiveFrame frame) {
 }
 
 bool LiveLoop::pause(milliseconds d) {
+    if (config_.clock) {
+        config_.clock->sleep(d);
+        return run_.load();
+    }
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, d, [this] { return !run_.load(); });
     return run_.load();
@@ -96,12 +100,14 @@ void LiveLoop::run() {
         if (ok) {
             failures = 0;
             deliver(std::move(frame));
+            pause(config_.cyclePause);
         } else if (counted && ++failures >= config_.maxFailures) {
             run_ = false;
             if (config_.lost) config_.lost();
             break;
         }
-        pause(config_.cyclePause);
+        // A failed cycle draws nothing and the next one starts at once (a VISA cycle begins with
+        // its own wait).
     }
 }
 

@@ -10,6 +10,7 @@
 // stop() clears the run flag, wakes the loop and joins it: it returns once the loop is gone.
 #include "instrument/live/live_frame.h"
 #include "instrument/live/live_readers.h"
+#include "platform/clock/clock.h"
 #include "platform/link/session.h"
 
 #include <array>
@@ -54,7 +55,11 @@ struct LiveLoopConfig {
     HttpLayout layout = HttpLayout::C;
     // Failed cycles in a row after which the loop gives up and reports the link lost.
     int maxFailures = 5;
+    // The pause after a drawn frame; a failed cycle is followed at once by the next one.
     std::chrono::milliseconds cyclePause{200};
+    // The loop's waits go through this clock when set (tests), else they are real waits that
+    // stop() cuts short.
+    clock::Clock* clock = nullptr;
     // Called from the loop thread: a frame waits in the mailbox / the link is lost (the loop ends).
     std::function<void()> notify;
     std::function<void()> lost;
