@@ -154,6 +154,7 @@ def kt7833(n, v, p, t, data):
 
 def kt7833_expect(n, v, p, t, data):
     upd = 0 if v == 1000 else KT7833_VOLTS[v]
+    assert t == 1000 or 0 <= t + 2 < len(TIMES)
     spd = 1000.0 if t == 1000 else TIMES[t + 2]
     g = upd / 25
     pos = 312 - p
@@ -163,13 +164,14 @@ def kt7833_expect(n, v, p, t, data):
 
 
 for name, n, v, p, t in (("kt7833_plain", 1000, 11, 200, 13), ("kt7833_unknown", 7, 1000, 187, 1000),
-                         ("kt7833_edges", 1, 0, 0, 0), ("kt7833_top", 500, 17, 374, 27)):
+                         ("kt7833_edges", 1, 0, 0, 0), ("kt7833_top", 500, 17, 374, 27),
+                         ("kt7833_time_first", 2, 9, 200, -2), ("kt7833_time_neg", 3, 4, 187, -1)):
     data = [rng.randrange(256) for _ in range(n)]
     d, s = kt7833_expect(n, v, p, t, data)
     add(name, 7833, kt7833(n, v, p, t, data), 0, d, s)
 for name, blob in (("kt7833_volts18", kt7833(5, 18, 187, 3, [1] * 5)),
                    ("kt7833_time33", kt7833(5, 3, 187, 33, [1] * 5)),
-                   ("kt7833_time_neg", kt7833(5, 3, 187, -1, [1] * 5)),
+                   ("kt7833_time_below", kt7833(5, 3, 187, -3, [1] * 5)),
                    ("kt7833_time_largest", kt7833(5, 3, 187, 2**63 - 1, [1] * 5)),
                    ("kt7833_zero", kt7833(0, 3, 187, 3, [])),
                    ("kt7833_short", kt7833(6, 3, 187, 3, [1] * 5)),

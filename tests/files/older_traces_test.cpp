@@ -96,7 +96,7 @@ TEST_F(OlderOracle, DecodersMatchThePythonProducer) {
         std::memcpy(expected.data(), raw.data(), expected.size() * 2);
         EXPECT_EQ(std::get<Int16Samples>(r.trace.samples), expected);
     }
-    EXPECT_EQ(good, 16);
+    EXPECT_EQ(good, 18);
     EXPECT_EQ(refused, 27);
 }
 

@@ -46,9 +46,11 @@ DecodeResult dvKT7833_TransformData(std::span<const std::uint8_t> file) {
     if (timeIndex == older::kKT7833UnknownIndex) {
         d.secondsPerDivision = kSampleIndexAxis;
     } else {
-        // The index is checked before the shift, which a number near the largest would overflow.
+        // Every index whose shifted place is in the table is taken (-2 is its first entry). The
+        // index is checked before the shift, which a number near the largest would overflow.
         const auto count = static_cast<long long>(older::kSecondsPerDivision.size());
-        if (timeIndex < 0 || timeIndex >= count - older::kKT7833TimeIndexShift) return fail();
+        if (timeIndex < -older::kKT7833TimeIndexShift || timeIndex >= count - older::kKT7833TimeIndexShift)
+            return fail();
         const long long t = timeIndex + older::kKT7833TimeIndexShift;
         d.secondsPerDivision = older::kSecondsPerDivision[static_cast<std::size_t>(t)];
     }
