@@ -75,14 +75,13 @@ TEST_F(FtpServerTest, CurlInActiveModeRetrievesAndStores) {
     const auto bytes = randomBytes(300000, 3);
     writeFile(served_ / "trace.trc", bytes);
     writeFile(work_ / "up.cfg", bytes.substr(0, 1640));
-    const QString base = QString("ftp://127.0.0.1:%1/").arg(server_.port());
-    const QStringList common{
-        "-s", "-S", "--disable-eprt", "-P", "127.0.0.1", "-u", "guestuser:guestuser", "--max-time", "30"};
+    // -S: an error is printed, which fails the test.
+    const QStringList common = curlArgs() + QStringList{"-S"};
     run("curl",
-        common + QStringList{base + "trace.trc", "-o", QString::fromStdString((work_ / "got.trc").string())});
+        common + QStringList{url("trace.trc"), "-o", QString::fromStdString((work_ / "got.trc").string())});
     EXPECT_EQ(readFile(work_ / "got.trc"), bytes);
     run("curl",
-        common + QStringList{"-T", QString::fromStdString((work_ / "up.cfg").string()), base + "up.cfg"});
+        common + QStringList{"-T", QString::fromStdString((work_ / "up.cfg").string()), url("up.cfg")});
     EXPECT_EQ(readFile(served_ / "up.cfg"), bytes.substr(0, 1640));
 }
 

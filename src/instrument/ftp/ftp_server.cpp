@@ -1,6 +1,7 @@
 #include "instrument/ftp/ftp_server.h"
 
 #include "instrument/ftp/ftp_session.h"
+#include "instrument/ftp/served_folder.h"
 
 #include "platform/clock/clock.h"
 
@@ -104,6 +105,8 @@ std::string FileServer::start(const ServerConfig& config) {
     impl_->config = config;
     if (!impl_->server.listen(config.listenAddress, config.settings.port))
         return listenFailure(impl_->server, config.settings.port);
+    // No store runs now (stop() ended them): a temporary in the folder is what a killed run left.
+    ServedFolder(config.folder).removeUploadTemporaries();
     impl_->idleSweep.start(kIdleSweepMs);
     return {};
 }

@@ -13,6 +13,13 @@
 
 namespace vk::instrument::ftp {
 
+// An upload is written to a temporary in the served folder named ".vkdoran-upload-", 32 lower-case
+// hexadecimal digits, then ".part" (53 bytes): hidden, recognisable, and longer than any name a
+// command may carry (kMaxNameLength), so that no client can name it and no file a client stored
+// bears it. ServedFolder neither lists, reads nor stores over such a name all the same, and the
+// server removes those a killed run left behind when it starts. Whether `name` has that form.
+bool isUploadTemporary(std::string_view name);
+
 class ServedFolder {
 public:
     // Opens the folder; valid() is false when it cannot be opened.
@@ -28,6 +35,9 @@ public:
     std::vector<std::string> plainFileNames() const;
     // Whether `name` may be stored: absent, or a plain file (not a link, not a folder).
     bool storable(const std::string& name) const;
+    // Removes the upload temporaries that a run killed during a store left behind: plain files
+    // whose name has exactly the temporary's form, nothing else. Only while no store runs.
+    void removeUploadTemporaries() const;
 
     int descriptor() const { return dir_.get(); }
 

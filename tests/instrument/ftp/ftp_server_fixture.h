@@ -84,6 +84,16 @@ protected:
         return p.readAllStandardOutput().toStdString();
     }
 
+    // The arguments of every curl call: active mode on the loopback address, logged in, errors
+    // not printed (a refusal is told by the reply code that -w prints).
+    static QStringList curlArgs() {
+        return {"-s", "--disable-eprt", "-P", "127.0.0.1", "-u", "guestuser:guestuser", "--max-time", "30"};
+    }
+    // The URL of `name` in the served folder (of the folder itself when empty).
+    QString url(const std::string& name = {}) const {
+        return QString("ftp://127.0.0.1:%1/").arg(server_.port()) + QString::fromStdString(name);
+    }
+
     QJsonObject python(const char* scenario, const std::function<void()>& tick = {}) {
         const auto out =
             run("/usr/bin/python3",
