@@ -12,6 +12,8 @@
 #include "control/older/control6333_panel.h"
 #include "control/older/older_ids.h"
 #include "instrument/volt_time_tables.h"
+#include "platform/ui/qt_prompter.h"
+#include "platform/ui/toolkit_language.h"
 #include "platform/ui/uir_format.h"
 #include "shell/colours/colours_dialog.h"
 #include "shell/edit/inserted_text.h"
@@ -21,11 +23,18 @@
 #include "shell/translate/traduc_dialogs.h"
 #include "shell/viewers/viewers.h"
 
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QPixmap>
+#include <QSettings>
+#include <QVariant>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace vk::shell::test {
 namespace {
@@ -277,6 +286,66 @@ TEST_P(EveryPanelLayout, DialogsAsTheProgramRetitlesThem) {
         ui::displayPanel(p);
         check(p, def->name);
         ui::discardPanel(p);
+    }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+// What Qt's file dialogs keep between two openings (last folder, view mode, column widths), set
+// aside while a test runs so that its dialogs start as a first opening does, then put back.
+class FileDialogMemorySetAside {
+public:
+    FileDialogMemorySetAside() {
+        QSettings settings(QSettings::UserScope, kOrganisation);
+        settings.beginGroup(kGroup);
+        for (const QString& key : settings.allKeys())
+            kept_.emplace_back(key, settings.value(key));
+        settings.endGroup();
+        settings.remove(kGroup);
+    }
+    ~FileDialogMemorySetAside() {
+        QSettings settings(QSettings::UserScope, kOrganisation);
+        settings.remove(kGroup);
+        settings.beginGroup(kGroup);
+        for (const auto& [key, value] : kept_)
+            settings.setValue(key, value);
+    }
+    FileDialogMemorySetAside(const FileDialogMemorySetAside&) = delete;
+    FileDialogMemorySetAside& operator=(const FileDialogMemorySetAside&) = delete;
+
+private:
+    // Where QFileDialog keeps them.
+    static constexpr const char* kOrganisation = "QtProject";
+    static constexpr const char* kGroup = "FileDialog";
+    std::vector<std::pair<QString, QVariant>> kept_;
+};
+
+// Qt's own file chooser and folder chooser, built as the program builds them, in the language the
+// toolkit speaks: every column heading of their detail view whole, every column in view.
+TEST_P(EveryPanelLayout, FileDialogs) {
+    const FileDialogMemorySetAside firstOpening;
+    ui::FileRequest open;
+    open.title = "Open";
+    open.folder = home.path();
+    open.filters = {"Traces (*.trc)"};
+    ui::FileRequest save = open;
+    save.mode = ui::FileRequest::Mode::Save;
+    save.pattern = "trace.trc";
+    const std::string where = " (toolkit language " + std::string(ui::toolkitLanguage()) + ")";
+    const std::pair<std::string, std::unique_ptr<QFileDialog>> dialogs[] = {
+        {"file chooser, open", ui::makeFileDialog(open, nullptr)},
+        {"file chooser, save", ui::makeFileDialog(save, nullptr)},
+        {"folder chooser", ui::makeFolderDialog("Folder", home.path(), nullptr)},
+    };
+    for (const auto& [name, dialog] : dialogs) {
+        dialog->show();
+        ui::processEvents();
+        const auto headers = dialog->findChildren<QHeaderView*>();
+        EXPECT_TRUE(std::any_of(headers.begin(), headers.end(),
+                                [&](const QHeaderView* h) { return h->isVisibleTo(dialog.get()); }))
+            << name << ": no column headings shown";
+        const auto found = vk::testing::headingProblems(dialog.get(), in(name) + where);
+        problems.insert(problems.end(), found.begin(), found.end());
+        dialog->hide();
     }
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }

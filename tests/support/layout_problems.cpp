@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <sstream>
@@ -131,6 +133,36 @@ std::vector<std::string> layoutProblems(const QWidget* area, const std::string& 
             const QRect r = w->geometry();
             if (r.intersects(c->geometry()) && !c->geometry().contains(r))
                 say(describe(w) + " straddles the edge of " + describe(c));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> headingProblems(const QWidget* window, const std::string& where) {
+    std::vector<std::string> out;
+    for (const QHeaderView* header : window->findChildren<QHeaderView*>()) {
+        if (header->orientation() != Qt::Horizontal || !header->isVisibleTo(window)) continue;
+        const QFontMetrics fm = header->fontMetrics();
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i)) continue;
+            QStyleOptionHeader opt;
+            opt.initFrom(header);
+            opt.state |= QStyle::State_Horizontal;
+            opt.orientation = Qt::Horizontal;
+            opt.section = i;
+            opt.text = header->model()->headerData(i, Qt::Horizontal).toString();
+            opt.sortIndicator = QStyleOptionHeader::SortDown;
+            opt.rect = QRect(header->sectionViewportPosition(i), 0, header->sectionSize(i), header->height());
+            const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+            const std::string column = "column \"" + text(opt.text) + "\" at " +
+                                       std::to_string(opt.rect.x()) + " " + std::to_string(opt.rect.width()) +
+                                       " wide";
+            if (const int need = fm.horizontalAdvance(opt.text); label.width() < need)
+                out.push_back(where + ": " + column + " leaves its heading " + std::to_string(label.width()) +
+                              " of the " + std::to_string(need) + " pixels it needs");
+            if (opt.rect.right() >= header->viewport()->width())
+                out.push_back(where + ": " + column + " runs past its view, " +
+                              std::to_string(header->viewport()->width()) + " wide");
         }
     }
     return out;

@@ -282,7 +282,9 @@ void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing dr
     }
 }
 
-// The least space between two labels of the X axis, in pixels.
+// The least space between two axis labels, in pixels: a division label of the X axis gives way to
+// an end label closer than this, and the X label at the left stands this far clear of the lowest Y
+// label.
 constexpr double kLabelGap = 4;
 
 struct Layout {
@@ -333,56 +335,99 @@ Layout layoutFor(const GraphModel& model, const QRect& target, const QFont& font
     return l;
 }
 
+// The Y labels: right-aligned beside the area, each centred on its value's row.
+std::vector<AxisLabelBox> yLabelBoxes(const GraphModel& model, const Layout& l, const Viewport& vp,
+                                      const QFontMetrics& fm) {
+    std::vector<AxisLabelBox> out;
+    std::vector<double> values;
+    const std::vector<QString> texts = labelTexts(model, AxisId::Y, kYTarget, &values);
+    const auto clash = [&](std::size_t i, std::size_t end) {
+        return std::abs(vp.y.toPixel(values[i]) - vp.y.toPixel(values[end])) < fm.height();
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const double py = vp.y.toPixel(values[i]);
+        if (!std::isfinite(py)) continue;
+        if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
+        const int w = fm.horizontalAdvance(texts[i]);
+        const int baseline = roundPixel(py) + fm.ascent() / 2;
+        out.push_back(
+            {AxisId::Y, texts[i], QRect(l.yLabelRight - w, baseline - fm.ascent(), w, fm.height())});
+    }
+    return out;
+}
+
+// The X labels: below the area, each centred on its value's column. lowestY: the box of the lowest
+// Y label, if any.
+std::vector<AxisLabelBox> xLabelBoxes(const GraphModel& model, const Layout& l, const Viewport& vp,
+                                      const QFontMetrics& fm, const QRect* lowestY) {
+    std::vector<AxisLabelBox> out;
+    std::vector<double> values;
+    const std::vector<QString> texts = labelTexts(model, AxisId::X, kXTarget, &values);
+    const auto boxAt = [&](std::size_t i, double centre) {
+        const int w = fm.horizontalAdvance(texts[i]);
+        return QRect(roundPixel(centre) - w / 2, l.xLabelTop, w, fm.height());
+    };
+    std::vector<double> centres;
+    for (double v : values)
+        centres.push_back(vp.x.toPixel(v));
+    // The end label at the left would run into the lowest Y label in the corner: it moves right
+    // until they stand kLabelGap apart.
+    const std::size_t left = centres.back() < centres.front() ? centres.size() - 1 : 0;
+    if (lowestY && std::isfinite(centres[left])) {
+        const QRect box = boxAt(left, centres[left]);
+        const int gap = int(kLabelGap);
+        const bool sameRows = box.top() <= lowestY->bottom() + gap && box.bottom() >= lowestY->top() - gap;
+        const int least = lowestY->right() + 1 + gap;
+        if (sameRows && box.left() < least) centres[left] += least - box.left();
+    }
+    const auto clash = [&](std::size_t i, std::size_t end) {
+        const double gap = std::abs(centres[i] - centres[end]);
+        return gap < (fm.horizontalAdvance(texts[i]) + fm.horizontalAdvance(texts[end])) / 2.0 + kLabelGap;
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!std::isfinite(centres[i])) continue;
+        // A division label that would run into an end label gives way to it.
+        if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
+        out.push_back({AxisId::X, texts[i], boxAt(i, centres[i])});
+    }
+    return out;
+}
+
+std::vector<AxisLabelBox> labelBoxes(const GraphModel& model, const Layout& l, const Viewport& vp,
+                                     const QFontMetrics& fm) {
+    std::vector<AxisLabelBox> ys;
+    if (model.axis(AxisId::Y).labelsVisible) ys = yLabelBoxes(model, l, vp, fm);
+    const auto lowest = std::max_element(
+        ys.begin(), ys.end(), [](const auto& a, const auto& b) { return a.box.bottom() < b.box.bottom(); });
+    std::vector<AxisLabelBox> out;
+    if (model.axis(AxisId::X).labelsVisible)
+        out = xLabelBoxes(model, l, vp, fm, lowest == ys.end() ? nullptr : &lowest->box);
+    out.insert(out.end(), ys.begin(), ys.end());
+    return out;
+}
+
 void drawLabels(QPainter& p, const GraphModel& model, const Layout& l, const Viewport& vp,
                 const QRect& target) {
     const QFontMetrics fm(p.font());
     p.setPen(toQColor(model.labelColour()));
     const Axis& ax = model.axis(AxisId::X);
     const Axis& ay = model.axis(AxisId::Y);
-    std::vector<double> values;
-    if (ax.labelsVisible) {
-        const std::vector<QString> texts = labelTexts(model, AxisId::X, kXTarget, &values);
-        const auto clash = [&](std::size_t i, std::size_t end) {
-            const double gap = std::abs(vp.x.toPixel(values[i]) - vp.x.toPixel(values[end]));
-            return gap <
-                   (fm.horizontalAdvance(texts[i]) + fm.horizontalAdvance(texts[end])) / 2.0 + kLabelGap;
-        };
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const double px = vp.x.toPixel(values[i]);
-            if (!std::isfinite(px)) continue;
-            // A division label that would run into an end label gives way to it.
-            if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
-            const int w = fm.horizontalAdvance(texts[i]);
-            p.drawText(QPoint(roundPixel(px) - w / 2, l.xLabelTop + fm.ascent()), texts[i]);
-        }
-        if (!ax.name.empty()) {
-            const QString name = QString::fromStdString(ax.name);
-            p.drawText(QPoint(l.area.left + (l.area.width - fm.horizontalAdvance(name)) / 2,
-                              l.xLabelTop + fm.height() + 2 + fm.ascent()),
-                       name);
-        }
+    for (const AxisLabelBox& label : labelBoxes(model, l, vp, fm))
+        p.drawText(QPoint(label.box.left(), label.box.top() + fm.ascent()), label.text);
+    if (ax.labelsVisible && !ax.name.empty()) {
+        const QString name = QString::fromStdString(ax.name);
+        p.drawText(QPoint(l.area.left + (l.area.width - fm.horizontalAdvance(name)) / 2,
+                          l.xLabelTop + fm.height() + 2 + fm.ascent()),
+                   name);
     }
-    if (ay.labelsVisible) {
-        const std::vector<QString> texts = labelTexts(model, AxisId::Y, kYTarget, &values);
-        const auto clash = [&](std::size_t i, std::size_t end) {
-            return std::abs(vp.y.toPixel(values[i]) - vp.y.toPixel(values[end])) < fm.height();
-        };
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const double py = vp.y.toPixel(values[i]);
-            if (!std::isfinite(py)) continue;
-            if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
-            const int w = fm.horizontalAdvance(texts[i]);
-            p.drawText(QPoint(l.yLabelRight - w, roundPixel(py) + fm.ascent() / 2), texts[i]);
-        }
-        if (!ay.name.empty()) {
-            const QString name = QString::fromStdString(ay.name);
-            p.save();
-            p.translate(target.left() + fm.ascent(),
-                        l.area.top + (l.area.height + fm.horizontalAdvance(name)) / 2);
-            p.rotate(-90);
-            p.drawText(QPoint(0, 0), name);
-            p.restore();
-        }
+    if (ay.labelsVisible && !ay.name.empty()) {
+        const QString name = QString::fromStdString(ay.name);
+        p.save();
+        p.translate(target.left() + fm.ascent(),
+                    l.area.top + (l.area.height + fm.horizontalAdvance(name)) / 2);
+        p.rotate(-90);
+        p.drawText(QPoint(0, 0), name);
+        p.restore();
     }
 }
 
@@ -411,6 +456,11 @@ void drawGrid(QPainter& p, const GraphModel& model, const Viewport& vp) {
 
 PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& font) {
     return layoutFor(model, target, font).area;
+}
+
+std::vector<AxisLabelBox> axisLabelBoxes(const GraphModel& model, const QRect& target, const QFont& font) {
+    const Layout l = layoutFor(model, target, font);
+    return labelBoxes(model, l, model.viewport(l.area), QFontMetrics(font));
 }
 
 void renderContent(QPainter& p, const GraphModel& model, const QRect& target, TraceDrawing drawing,

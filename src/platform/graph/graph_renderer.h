@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QRect>
+#include <QString>
+#include <vector>
 
 namespace vk::graph {
 
@@ -19,6 +21,17 @@ QColor toQColor(Colour c);
 // Where the plot area lies inside a graph drawn in target with the given font: the whole target
 // when no axis labels are shown, otherwise what the labels and axis names leave.
 PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& font);
+
+// An axis label as it is drawn: its text fills the box, standing on the box's ascent line.
+struct AxisLabelBox {
+    AxisId axis;
+    QString text;
+    QRect box;
+};
+
+// The axis labels (without the axis names) of a graph drawn in target with the given font, where
+// renderContent draws them.
+std::vector<AxisLabelBox> axisLabelBoxes(const GraphModel& model, const QRect& target, const QFont& font);
 
 // threads: how many threads may set large thin traces straight into the painter's image; 0 lets
 // the renderer choose (see direct_traces.h). The image is the same whatever the count.

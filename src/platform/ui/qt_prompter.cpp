@@ -14,9 +14,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/control_impl.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/file_dialog_size.h"
 
 namespace vk::ui {
 
@@ -91,13 +93,12 @@ std::optional<std::string> QtPrompter::promptText(const std::string& title, cons
     return edit->text().toStdString();
 }
 
-std::optional<std::filesystem::path> QtPrompter::selectFile(const FileRequest& r) {
-    NormalCursor normal;
-    QFileDialog dialog(QApplication::activeWindow(), q(r.title), q(r.folder.string()));
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r, QWidget* parent) {
+    auto dialog = std::make_unique<QFileDialog>(parent, q(r.title), q(r.folder.string()));
     bool save = r.mode == FileRequest::Mode::Save;
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!r.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!r.confirmOverwrite) dialog->setOption(QFileDialog::DontConfirmOverwrite);
     QStringList filters = qtNameFilters(r.filters);
     QString pattern = q(r.pattern);
     if (pattern.contains('*')) {
@@ -106,22 +107,41 @@ std::optional<std::filesystem::path> QtPrompter::selectFile(const FileRequest& r
         own.replace(';', ' ');
         filters.prepend(own);
     } else if (!pattern.isEmpty()) {
-        dialog.selectFile(pattern);
+        dialog->selectFile(pattern);
     }
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) dialog->setNameFilters(filters);
     if (save && r.restrictExtension) {
         QString ext = QFileInfo(pattern).suffix();
-        if (!ext.isEmpty() && !ext.contains('*')) dialog.setDefaultSuffix(ext);
+        if (!ext.isEmpty() && !ext.contains('*')) dialog->setDefaultSuffix(ext);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    fitColumnHeadingsWhenShown(*dialog);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> makeFolderDialog(const std::string& title, const std::filesystem::path& start,
+                                              QWidget* parent) {
+    // As QFileDialog::getExistingDirectory builds it: folders only, local ones.
+    auto dialog = std::make_unique<QFileDialog>(parent, q(title), q(start.string()));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOptions(QFileDialog::ShowDirsOnly);
+    dialog->setSupportedSchemes(QStringList(QStringLiteral("file")));
+    fitColumnHeadingsWhenShown(*dialog);
+    return dialog;
+}
+
+std::optional<std::filesystem::path> QtPrompter::selectFile(const FileRequest& r) {
+    NormalCursor normal;
+    const auto dialog = makeFileDialog(r, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(dialog->selectedFiles().front().toStdString());
 }
 
 std::optional<std::filesystem::path> QtPrompter::selectFolder(const std::string& title,
                                                               const std::filesystem::path& start) {
     NormalCursor normal;
-    QString dir =
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), q(title), q(start.string()));
+    const auto dialog = makeFolderDialog(title, start, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    const QString dir = dialog->selectedFiles().value(0);
     if (dir.isEmpty()) return std::nullopt;
     return std::filesystem::path(dir.toStdString());
 }

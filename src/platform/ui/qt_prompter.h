@@ -1,6 +1,8 @@
 #pragma once
 // The program's Prompter: Qt dialogs (message boxes, file dialogs, menus, colour and print dialogs).
+#include <QFileDialog>
 #include <QStringList>
+#include <memory>
 
 #include "platform/ui/prompter.h"
 
@@ -24,5 +26,11 @@ public:
 
 // Qt name filters from our "Words (*.a;*.b)" entries.
 QStringList qtNameFilters(const std::vector<std::string>& filters);
+
+// The file dialogs selectFile and selectFolder run, built and sized as they show them (see
+// file_dialog_size.h).
+std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& request, QWidget* parent);
+std::unique_ptr<QFileDialog> makeFolderDialog(const std::string& title, const std::filesystem::path& start,
+                                              QWidget* parent);
 
 } // namespace vk::ui
