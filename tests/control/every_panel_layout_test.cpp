@@ -27,7 +27,6 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QSettings>
-#include <QVariant>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -290,39 +289,16 @@ TEST_P(EveryPanelLayout, DialogsAsTheProgramRetitlesThem) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-// What Qt's file dialogs keep between two openings (last folder, view mode, column widths), set
-// aside while a test runs so that its dialogs start as a first opening does, then put back.
-class FileDialogMemorySetAside {
-public:
-    FileDialogMemorySetAside() {
-        QSettings settings(QSettings::UserScope, kOrganisation);
-        settings.beginGroup(kGroup);
-        for (const QString& key : settings.allKeys())
-            kept_.emplace_back(key, settings.value(key));
-        settings.endGroup();
-        settings.remove(kGroup);
-    }
-    ~FileDialogMemorySetAside() {
-        QSettings settings(QSettings::UserScope, kOrganisation);
-        settings.remove(kGroup);
-        settings.beginGroup(kGroup);
-        for (const auto& [key, value] : kept_)
-            settings.setValue(key, value);
-    }
-    FileDialogMemorySetAside(const FileDialogMemorySetAside&) = delete;
-    FileDialogMemorySetAside& operator=(const FileDialogMemorySetAside&) = delete;
-
-private:
-    // Where QFileDialog keeps them.
-    static constexpr const char* kOrganisation = "QtProject";
-    static constexpr const char* kGroup = "FileDialog";
-    std::vector<std::pair<QString, QVariant>> kept_;
-};
+// Forgets what Qt's file dialogs keep between two openings (last folder, view mode, column widths;
+// the run's own settings, see test_run.cpp), so that the dialogs start as a first opening does.
+void forgetFileDialogMemory() {
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+}
 
 // Qt's own file chooser and folder chooser, built as the program builds them, in the language the
 // toolkit speaks: every column heading of their detail view whole, every column in view.
 TEST_P(EveryPanelLayout, FileDialogs) {
-    const FileDialogMemorySetAside firstOpening;
+    forgetFileDialogMemory();
     ui::FileRequest open;
     open.title = "Open";
     open.folder = home.path();
