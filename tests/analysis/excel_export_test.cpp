@@ -89,6 +89,47 @@ TEST_F(ExcelExportTest, ThePanelSpeaksTheLanguageWhenItOpens) {
     press(xp::Quit); // a shown options panel holds up the shut-down on the offscreen platform
 }
 
+// The process's current folder, changed for the life of the object.
+class InFolder {
+public:
+    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    ~InFolder() {
+        std::error_code ec;
+        fs::current_path(before_, ec);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    fs::path before_;
+};
+
+// Browse: the folder pop-up starts in the process's current folder (not in the working folder the
+// panel shows); the folder chosen is shown and kept.
+TEST_F(ExcelExportTest, BrowseStartsInTheCurrentFolderAndShowsTheChoice) {
+    ASSERT_TRUE(started_);
+    const fs::path current = dir_ / "current";
+    const fs::path chosen = dir_ / "chosen";
+    fs::create_directories(current);
+    fs::create_directories(chosen);
+    const InFolder in(current);
+    shell::options::GestionOptions(0, 31, 0);
+    std::error_code ec;
+    ASSERT_FALSE(fs::equivalent(ui::stringValue(panel(), xp::Folder), current, ec))
+        << "the working folder is another";
+
+    prompter_.folder(chosen);
+    press(xp::Browse);
+    ASSERT_FALSE(prompter_.asked().empty());
+    const ui::Prompt& asked = prompter_.asked().back();
+    EXPECT_EQ(asked.kind, ui::Prompt::Kind::Folder);
+    EXPECT_EQ(asked.title, "Working Directory");
+    EXPECT_TRUE(fs::equivalent(asked.file.folder, current, ec)) << asked.file.folder;
+    EXPECT_EQ(ui::stringValue(panel(), xp::Folder), chosen.string());
+    EXPECT_EQ(sh().Excel.folder, chosen.string());
+    press(xp::Quit);
+}
+
 TEST_F(ExcelExportTest, TheActiveWindowGoesToTheProposedWorkbookAndTheNextNameIsProposed) {
     ASSERT_TRUE(started_);
     openTrace();

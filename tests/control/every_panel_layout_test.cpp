@@ -20,13 +20,20 @@
 #include "shell/graph_windows/save_dialog.h"
 #include "shell/help/gestion_aide.h"
 #include "shell/opener/window_openers.h"
+#include "shell/options/options_tab.h"
 #include "shell/translate/traduc_dialogs.h"
 #include "shell/viewers/viewers.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
 #include <QSettings>
+#include <QToolButton>
+#include <QTreeView>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -289,41 +296,203 @@ TEST_P(EveryPanelLayout, DialogsAsTheProgramRetitlesThem) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-// Forgets what Qt's file dialogs keep between two openings (last folder, view mode, column widths;
-// the run's own settings, see test_run.cpp), so that the dialogs start as a first opening does.
+// Forgets what Qt's file dialogs keep between two openings (last folder, view mode, column widths,
+// side panel width; the run's own settings, see test_run.cpp), so that the dialogs start as a first
+// opening does.
 void forgetFileDialogMemory() {
     QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
 }
 
-// Qt's own file chooser and folder chooser, built as the program builds them, in the language the
-// toolkit speaks: every column heading of their detail view whole, every column in view.
-TEST_P(EveryPanelLayout, FileDialogs) {
-    forgetFileDialogMemory();
+// Each entry of the chooser's side panel ("Computer", the home folder, ...) shown whole: as wide
+// as the entry needs (Qt's own measure: icon, text and padding), and inside the panel.
+std::vector<std::string> sidebarProblems(const QFileDialog& dialog, const std::string& where) {
+    std::vector<std::string> out;
+    const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!sidebar || !sidebar->isVisibleTo(&dialog)) return {where + ": no side panel shown"};
+    const QAbstractItemModel* model = sidebar->model();
+    for (int row = 0; row < model->rowCount(sidebar->rootIndex()); ++row) {
+        const QModelIndex entry = model->index(row, 0, sidebar->rootIndex());
+        const QRect shown = sidebar->visualRect(entry);
+        const int need = sidebar->sizeHintForIndex(entry).width();
+        const std::string name = "side panel entry \"" + entry.data().toString().toStdString() + "\"";
+        if (shown.width() < need)
+            out.push_back(where + ": " + name + " shown " + std::to_string(shown.width()) + " of the " +
+                          std::to_string(need) + " pixels it needs");
+        if (shown.x() < 0 || shown.x() + need > sidebar->viewport()->width())
+            out.push_back(where + ": " + name + " runs past its panel, " +
+                          std::to_string(sidebar->viewport()->width()) + " wide");
+    }
+    return out;
+}
+
+// The whole window, frame included, inside the available area of its screen.
+std::vector<std::string> screenProblems(const QWidget& window, const std::string& where) {
+    const QRect area = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (area.contains(frame)) return {};
+    const auto rect = [](const QRect& r) {
+        return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " +
+               std::to_string(r.x()) + ", " + std::to_string(r.y());
+    };
+    return {where + ": " + rect(frame) + " outside the screen's available " + rect(area)};
+}
+
+// While it lives, each file chooser that is shown is handed to `check` once its showing is done, then
+// closed; each print dialog that is shown opens its output file chooser (its "..." button), then is
+// closed. Everything happens in the dialogs' own event loops, whatever the machine's speed.
+class ChooserWatch final : public QObject {
+public:
+    explicit ChooserWatch(std::function<void(QFileDialog&)> check) : check_(std::move(check)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    int choosersSeen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* chooser = qobject_cast<QFileDialog*>(watched)) {
+            QMetaObject::invokeMethod(
+                chooser,
+                [this, chooser] {
+                    ui::processEvents(); // what its showing posted (layout, resizing)
+                    ++seen_;
+                    check_(*chooser);
+                    chooser->reject();
+                },
+                Qt::QueuedConnection);
+        } else if (auto* print = qobject_cast<QPrintDialog*>(watched)) {
+            QMetaObject::invokeMethod(
+                print,
+                [print] {
+                    if (auto* browse = print->findChild<QToolButton*>(QStringLiteral("fileBrowser")))
+                        browse->click(); // runs the chooser until the check closes it
+                    print->reject();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QFileDialog&)> check_;
+    int seen_ = 0;
+};
+
+// The program's own file choosers (open, save, folder), built as the program builds them.
+std::vector<std::pair<std::string, std::unique_ptr<QFileDialog>>>
+ownChoosers(const std::filesystem::path& folder) {
     ui::FileRequest open;
     open.title = "Open";
-    open.folder = home.path();
+    open.folder = folder;
     open.filters = {"Traces (*.trc)"};
     ui::FileRequest save = open;
     save.mode = ui::FileRequest::Mode::Save;
     save.pattern = "trace.trc";
-    const std::string where = " (toolkit language " + std::string(ui::toolkitLanguage()) + ")";
-    const std::pair<std::string, std::unique_ptr<QFileDialog>> dialogs[] = {
-        {"file chooser, open", ui::makeFileDialog(open, nullptr)},
-        {"file chooser, save", ui::makeFileDialog(save, nullptr)},
-        {"folder chooser", ui::makeFolderDialog("Folder", home.path(), nullptr)},
+    std::vector<std::pair<std::string, std::unique_ptr<QFileDialog>>> out;
+    out.emplace_back("file chooser, open", ui::makeFileDialog(open, nullptr));
+    out.emplace_back("file chooser, save", ui::makeFileDialog(save, nullptr));
+    out.emplace_back("folder chooser", ui::makeFolderDialog("Folder", folder, nullptr));
+    return out;
+}
+
+using ChooserCheck = std::function<std::vector<std::string>(const QFileDialog&, const std::string&)>;
+
+// Every column heading of the detail view whole, every column in view, every entry of the side
+// panel whole, and the whole chooser on the screen.
+std::vector<std::string> wholeAndOnScreen(const QFileDialog& dialog, const std::string& name) {
+    std::vector<std::string> out;
+    const auto headers = dialog.findChildren<QHeaderView*>();
+    if (std::none_of(headers.begin(), headers.end(),
+                     [&](const QHeaderView* h) { return h->isVisibleTo(&dialog); }))
+        out.push_back(name + ": no column headings shown");
+    for (const auto& found : {vk::testing::headingProblems(&dialog, name), sidebarProblems(dialog, name),
+                              screenProblems(dialog, name)})
+        out.insert(out.end(), found.begin(), found.end());
+    return out;
+}
+
+// `check` on every file chooser the program shows, in the language the toolkit speaks: its own, and
+// the one Qt's print dialog opens.
+std::vector<std::string> everyChooser(const std::filesystem::path& folder, const std::string& where,
+                                      const ChooserCheck& check) {
+    std::vector<std::string> problems;
+    const auto add = [&](const QFileDialog& dialog, const std::string& name) {
+        const auto found = check(dialog, name + where);
+        problems.insert(problems.end(), found.begin(), found.end());
     };
-    for (const auto& [name, dialog] : dialogs) {
+    for (const auto& [name, dialog] : ownChoosers(folder)) {
         dialog->show();
         ui::processEvents();
-        const auto headers = dialog->findChildren<QHeaderView*>();
-        EXPECT_TRUE(std::any_of(headers.begin(), headers.end(),
-                                [&](const QHeaderView* h) { return h->isVisibleTo(dialog.get()); }))
-            << name << ": no column headings shown";
-        const auto found = vk::testing::headingProblems(dialog.get(), in(name) + where);
-        problems.insert(problems.end(), found.begin(), found.end());
+        add(*dialog, name);
         dialog->hide();
     }
+    // The print dialog as the program runs it, and the chooser of its output file.
+    const std::string printChooser = "print dialog's file chooser";
+    ChooserWatch watch([&](QFileDialog& chooser) { add(chooser, printChooser); });
+    QPrinter printer;
+    ui::QtPrompter().choosePrinter(printer, "Print");
+    if (watch.choosersSeen() != 1) problems.push_back(printChooser + where + ": not shown");
+    return problems;
+}
+
+std::string toolkitLanguageNow() {
+    return " (toolkit language " + std::string(ui::toolkitLanguage()) + ")";
+}
+
+// Shows a file chooser of the program and closes it: Qt keeps its column and side panel widths for
+// the next ones. `change` acts on it while it is shown, as the user would.
+void openOnce(const std::filesystem::path& folder, const std::function<void(QFileDialog&)>& change = {}) {
+    ui::FileRequest open;
+    open.title = "Open";
+    open.folder = folder;
+    const auto dialog = ui::makeFileDialog(open, nullptr);
+    dialog->show();
+    ui::processEvents();
+    if (change) change(*dialog);
+}
+
+// Qt's own file choosers, as a first opening shows them.
+TEST_P(EveryPanelLayout, FileDialogs) {
+    forgetFileDialogMemory();
+    const auto found = everyChooser(home.path(), in("") + toolkitLanguageNow(), wholeAndOnScreen);
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+// A language chosen while the program runs: the choosers opened next fit the new language's
+// headings and side panel entries, although Qt keeps the widths of the last chooser, opened in the
+// language of the start.
+TEST_P(EveryPanelLayout, FileDialogsAfterALanguageChange) {
+    forgetFileDialogMemory();
+    openOnce(home.path());
+    const int options = state().PanelTab[tab_page::Options];
+    for (int langue = 0; langue < 5; ++langue) {
+        if (langue == GetParam()) continue;
+        ui::setValue(options, options::kTabLanguage, langue);
+        options::GestionOptions2(options, options::kTabLanguage, ui::Event::Commit, 0, 0);
+        const auto found = everyChooser(
+            home.path(), in("") + ", then language " + std::to_string(langue) + toolkitLanguageNow(),
+            wholeAndOnScreen);
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
     EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+// A column the user once made very wide (Qt keeps its width): every chooser still lies within the
+// available area of its screen (the test platform's screen is 800 pixels wide).
+TEST_P(EveryPanelLayout, FileDialogsWithinTheScreen) {
+    constexpr int kVeryWideColumn = 3000;
+    forgetFileDialogMemory();
+    openOnce(home.path(), [](QFileDialog& dialog) {
+        // As a drag of the heading's edge does.
+        if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+            view->header()->resizeSection(0, kVeryWideColumn);
+        else
+            ADD_FAILURE() << "no detail view";
+    });
+    const auto found = everyChooser(
+        home.path(), in("") + toolkitLanguageNow(),
+        [](const QFileDialog& dialog, const std::string& name) { return screenProblems(dialog, name); });
+    EXPECT_TRUE(found.empty()) << joined(found);
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveLanguages, EveryPanelLayout, ::testing::Values(0, 1, 2, 3, 4));

@@ -178,7 +178,9 @@ void quitButton(int panel) {
 
 void browseButton(int panel) {
     auto& excel = shell::shellState().Excel;
-    const auto chosen = ui::prompter().selectFolder(shown(texts::travail), excel.folder);
+    // The pop-up starts in the current folder, as the program's other choosers do.
+    std::error_code ec;
+    const auto chosen = ui::prompter().selectFolder(shown(texts::travail), fs::current_path(ec));
     if (!chosen) return;
     std::string folder = chosen->string();
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))

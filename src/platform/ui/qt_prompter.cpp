@@ -114,7 +114,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(const FileRequest& r, QWidget* paren
         QString ext = QFileInfo(pattern).suffix();
         if (!ext.isEmpty() && !ext.contains('*')) dialog->setDefaultSuffix(ext);
     }
-    fitColumnHeadingsWhenShown(*dialog);
+    fitWhenShown(*dialog);
     return dialog;
 }
 
@@ -125,7 +125,7 @@ std::unique_ptr<QFileDialog> makeFolderDialog(const std::string& title, const st
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOptions(QFileDialog::ShowDirsOnly);
     dialog->setSupportedSchemes(QStringList(QStringLiteral("file")));
-    fitColumnHeadingsWhenShown(*dialog);
+    fitWhenShown(*dialog);
     return dialog;
 }
 
@@ -177,6 +177,7 @@ std::optional<int> QtPrompter::chooseColour(const std::string& title, int rgb) {
 bool QtPrompter::choosePrinter(QPrinter& printer, const std::string& title) {
     NormalCursor normal;
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    fitFileDialogsShownWhile(dialog); // the chooser of its output file ("...")
     if (!title.empty()) dialog.setWindowTitle(q(title));
     return dialog.exec() == QDialog::Accepted;
 }
