@@ -1,7 +1,8 @@
-// The acquisition loop's pacing, on the fake clock: a drawn frame is followed by the cycle pause, a
-// failure that waited out a time-out by the next cycle at once, a failure that waited for nothing
-// by the pause (a VISA cycle still begins with its own wait). The link is given up only once no
-// frame has come for the give-up time, with what went wrong; a short glitch is survived.
+// The acquisition loop's pacing, on the fake clock: a trace frame is followed by the cycle pause, a
+// map frame and a failure that waited out a time-out by the next cycle at once, a failure that
+// waited for nothing by the pause (a VISA cycle still begins with its own wait). The link is given
+// up only once no frame has come for the give-up time, with what went wrong; a short glitch is
+// survived.
 #include "instrument/live/live_loop.h"
 #include "platform/clock/clock.h"
 #include "platform/link/fake_session.h"
@@ -118,6 +119,7 @@ std::size_t mostInASecond(const std::vector<milliseconds>& times) {
 }
 
 const std::string kWholeTrace = "#42000" + std::string(2000, '\x01') + "\r\n";
+const std::string kWholeMap = "#544000" + std::string(44000, '\x02') + "\r\n";
 // A traces datagram that carries no channel.
 const std::string kEmptyTraces = "0,0,0,";
 
@@ -170,6 +172,23 @@ TEST(LiveLoopPacing, AFailedCycleIsFollowedAtOnceByTheNext) {
         EXPECT_EQ(waitsUntilLost(fake, std::move(config), {}), ms({})) << "HTTP";
         EXPECT_EQ(device->openCount(), kFailuresToLose);
     }
+}
+
+TEST(LiveLoopPacing, AMapFrameIsFollowedAtOnceByTheNextCycle) {
+    // VISA with persistence on: two whole maps, then silence. Every cycle waits its 200 ms first;
+    // no pause follows a map.
+    clock::FakeClock fake;
+    auto device = std::make_shared<link::FakeDevice>();
+    device->expect("TRAC:BITMAP?\r", kWholeMap).expect("TRAC:BITMAP?\r", kWholeMap);
+    auto session = clocked(device, fake);
+    LiveLoopConfig config;
+    config.link = LiveLink::Visa;
+    config.visa = session.get();
+    config.maxFailures = kFailuresToLose;
+    auto settings = oneChannel();
+    settings.persistenceOn = true;
+    EXPECT_EQ(waitsUntilLost(fake, std::move(config), settings), ms({200, 200, 200, 200, 200}));
+    EXPECT_TRUE(device->scriptDone());
 }
 
 // A UDP link that fails from the start in one way: the give-up, its reason, and the pace of the

@@ -105,10 +105,12 @@ void LiveLoop::run() {
         const bool ok = cycle(s, frame, failure);
         if (!run_.load()) break;
         if (ok) {
+            const bool map = frame.map;
             failures = 0;
             lastFrame = now();
             deliver(std::move(frame));
-            pause(config_.cyclePause);
+            // The next map is asked at once: the UI draws only the latest frame.
+            if (!map) pause(config_.cyclePause);
             continue;
         }
         if (!failure.counted) continue;

@@ -60,9 +60,9 @@ struct LiveLoopConfig {
     // frame has come for giveUpAfter (counted from the start until the first frame).
     int maxFailures = 5;
     std::chrono::milliseconds giveUpAfter{2000};
-    // The pause after a drawn frame, and before the next cycle after a failed one that waited for
-    // nothing (nothing could be sent, or the link refused the reply at once). A failure that
-    // waited out a time-out is followed at once by the next cycle.
+    // The pause after a trace frame, and before the next cycle after a failed one that waited for
+    // nothing (nothing could be sent, or the link refused the reply at once). A map frame, and a
+    // failure that waited out a time-out, are followed at once by the next cycle.
     std::chrono::milliseconds cyclePause{200};
     // The loop's waits go through this clock when set (tests), else they are real waits that
     // stop() cuts short.
