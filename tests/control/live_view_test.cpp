@@ -248,5 +248,5 @@ TEST_F(LiveView, SeamIsFilled) {
     const auto& link = control::liveViewLink();
     EXPECT_TRUE(link.start && link.stop && link.ajustTrace && link.positionTrigger && link.afficheRepere &&
                 link.channelChanged && link.xyChanged && link.triggerArrowColour && link.ajustControl &&
-                link.valeurCurseurs && link.clearPlots && link.colourIndexesRead);
+                link.valeurCurseurs && link.clearPlots && link.persistenceChanged && link.colourIndexesRead);
 }

@@ -2,7 +2,7 @@
 // map frame and a failure that waited out a time-out by the next cycle at once, a failure that
 // waited for nothing by the pause (a VISA cycle still begins with its own wait). The link is given
 // up only once no frame has come for the give-up time, with what went wrong; a short glitch is
-// survived.
+// survived. A persistence switch draws nothing read in the mode left.
 #include "instrument/live/live_loop.h"
 #include "platform/clock/clock.h"
 #include "platform/link/fake_session.h"
@@ -262,6 +262,57 @@ TEST(LiveLoopGiveUp, AOneSecondGlitchIsSurvived) {
     EXPECT_FALSE(whileClosed.empty());
     EXPECT_LE(whileClosed.size(), 5u);
     EXPECT_GT(loop.framesDelivered(), 10u); // five before the glitch, the rest after it
+}
+
+TEST(LiveLoopPersistence, ASwitchDrawsNothingReadInTheModeLeft) {
+    // A trace frame waiting for the UI when persistence is switched on is not drawn.
+    {
+        clock::FakeClock fake;
+        auto device = std::make_shared<link::FakeDevice>();
+        device->expect("TRAC? INT1\r", kWholeTrace);
+        auto session = clocked(device, fake);
+        LiveLoopConfig config;
+        config.link = LiveLink::Visa;
+        config.visa = session.get();
+        config.clock = &fake;
+        LiveLoop loop(std::move(config), oneChannel());
+        loop.start();
+        ASSERT_TRUE(waitFor([&] { return loop.framesDelivered() == 1; }));
+        auto settings = oneChannel();
+        settings.persistenceOn = true;
+        loop.updateSettings(settings);
+        EXPECT_FALSE(loop.takeFrame().has_value());
+        loop.stop();
+    }
+    // Switched off while the cycle waits for the session: it reads nothing; the next one reads
+    // the traces.
+    {
+        clock::FakeClock fake;
+        auto device = std::make_shared<link::FakeDevice>();
+        device->expect("TRAC? INT1\r", kWholeTrace);
+        auto session = clocked(device, fake);
+        LiveLoopConfig config;
+        config.link = LiveLink::Visa;
+        config.visa = session.get();
+        config.clock = &fake;
+        auto settings = oneChannel();
+        settings.persistenceOn = true;
+        ASSERT_TRUE(session->busy().tryAcquire());
+        LiveLoop loop(std::move(config), settings);
+        loop.start();
+        ASSERT_TRUE(waitFor([&] { return fake.now() >= milliseconds(1000); }));
+        settings.persistenceOn = false;
+        loop.updateSettings(settings);
+        session->busy().release();
+        ASSERT_TRUE(waitFor([&] { return loop.framesDelivered() == 1; }));
+        loop.stop();
+        ASSERT_FALSE(device->writes().empty());
+        EXPECT_EQ(device->writes().front(), "TRAC? INT1\r");
+        const auto frame = loop.takeFrame();
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_FALSE(frame->map);
+        EXPECT_TRUE(frame->carried[0]);
+    }
 }
 
 } // namespace live_loop_test

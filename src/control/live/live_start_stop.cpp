@@ -445,6 +445,10 @@ void channelChanged(int channel) {
     refreshLoopSettings();
 }
 
+void persistenceChanged() {
+    refreshLoopSettings();
+}
+
 void xyChanged() {
     auto& st = liveState();
     const auto& s = setUp();

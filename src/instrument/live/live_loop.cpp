@@ -54,6 +54,7 @@ void LiveLoop::stop() {
 
 void LiveLoop::updateSettings(const LiveSettings& settings) {
     std::lock_guard lock(mutex_);
+    if (settings.persistenceOn != settings_.persistenceOn) mailbox_.reset();
     settings_ = settings;
 }
 
@@ -69,15 +70,17 @@ std::optional<LiveFrame> LiveLoop::takeFrame() {
     return frame;
 }
 
-void LiveLoop::deliver(LiveFrame frame) {
+bool LiveLoop::deliver(LiveFrame frame, const LiveSettings& cycleSettings) {
     bool wasEmpty = false;
     {
         std::lock_guard lock(mutex_);
+        if (settings_.persistenceOn != cycleSettings.persistenceOn) return false;
         wasEmpty = !mailbox_.has_value();
         mailbox_ = std::move(frame); // a frame the UI has not taken yet is replaced by the newer one
     }
     ++delivered_;
     if (wasEmpty && config_.notify) config_.notify();
+    return true;
 }
 
 bool LiveLoop::pause(milliseconds d) {
@@ -106,9 +109,10 @@ void LiveLoop::run() {
         if (!run_.load()) break;
         if (ok) {
             const bool map = frame.map;
+            // A frame read in the mode just left is not drawn; the next cycle starts at once.
+            if (!deliver(std::move(frame), s)) continue;
             failures = 0;
             lastFrame = now();
-            deliver(std::move(frame));
             // The next map is asked at once: the UI draws only the latest frame.
             if (!map) pause(config_.cyclePause);
             continue;
@@ -148,6 +152,9 @@ bool LiveLoop::visaCycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& 
     HeldBusy busy(session->busy());
     while (!busy.tryTake())
         if (!pause(milliseconds(20))) return false;
+    // Persistence switched while the cycle waited: it ends without reading; the next one reads
+    // what is asked now.
+    if (settings().persistenceOn != s.persistenceOn) return false;
 
     ReadFailure read;
     auto failed = [&] {

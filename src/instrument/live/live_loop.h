@@ -84,6 +84,8 @@ public:
     void stop();
     bool running() const { return run_.load(); }
 
+    // A change of the persistence flag drops the frame waiting in the mailbox, and the frames of
+    // cycles begun before it: they were read in the other mode.
     void updateSettings(const LiveSettings& settings);
     // The frame waiting in the mailbox (UI thread), if any.
     std::optional<LiveFrame> takeFrame();
@@ -109,7 +111,8 @@ private:
     bool pause(std::chrono::milliseconds d);
     std::chrono::milliseconds now() const;
     LiveSettings settings() const;
-    void deliver(LiveFrame frame);
+    // Leaves the frame in the mailbox unless the persistence flag changed since the cycle began.
+    bool deliver(LiveFrame frame, const LiveSettings& cycleSettings);
 
     LiveLoopConfig config_;
     mutable std::mutex mutex_;
