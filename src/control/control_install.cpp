@@ -31,6 +31,7 @@ void installLiveView() {
     link.ajustControl = lv::AjustControl;
     link.valeurCurseurs = lv::ValeurCurseurs;
     link.clearPlots = lv::clearLivePlots;
+    link.persistenceChanged = lv::persistenceChanged;
     link.colourIndexesRead = lv::colourIndexesRead;
 
     auto& display = shell::display_ui::displayHooks();

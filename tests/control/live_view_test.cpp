@@ -1,7 +1,7 @@
 // The live view against the instrument simulator: over a TCP link with VISA frames, over UDP and
 // over HTTP, the view starts, draws the simulator's samples, and stops leaving no loop behind;
 // dragging the trigger cursor and a ground marker sends the commands the simulator logs; a lost
-// simulator stops the view with message 20.
+// simulator stops the view with message 20, one whose replies cannot be read with message 25.
 #include "control/live/live_ids.h"
 #include "control/live/live_state.h"
 #include "control/live/live_view.h"
@@ -227,9 +227,26 @@ TEST_F(LiveView, LostSimulatorStopsTheViewWithMessage20) {
     EXPECT_EQ(shown, std::vector<std::string>{"Error n° -120"});
 }
 
+TEST_F(LiveView, UnreadableRepliesStopTheViewWithMessage25) {
+    vk::testing::InstrumentSim sim({"--tcp", "--udp", "--live", "--live-fault", "garbage"});
+    ASSERT_TRUE(sim.ready()) << sim.errors();
+    ASSERT_TRUE(connect(sim, ins::kInterfaceEthernet));
+    liveState().udpPort = sim.outputPort("UDP");
+    ins::instrumentGlobals().SetUp.networkFramesAvailable = 1;
+    std::vector<std::string> shown;
+    shell::errorPopupState().hooks.showMessage = [&shown](const std::string& title, const std::string&) {
+        shown.push_back(title);
+        return 0;
+    };
+    ASSERT_TRUE(startLiveView(0));
+    EXPECT_TRUE(waitFor([] { return !liveViewRunning(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(shown, std::vector<std::string>{"Error n° -125"});
+    EXPECT_EQ(liveState().framesDrawn, 0u);
+}
+
 TEST_F(LiveView, SeamIsFilled) {
     const auto& link = control::liveViewLink();
     EXPECT_TRUE(link.start && link.stop && link.ajustTrace && link.positionTrigger && link.afficheRepere &&
                 link.channelChanged && link.xyChanged && link.triggerArrowColour && link.ajustControl &&
-                link.valeurCurseurs && link.clearPlots && link.colourIndexesRead);
+                link.valeurCurseurs && link.clearPlots && link.persistenceChanged && link.colourIndexesRead);
 }

@@ -39,7 +39,8 @@ Live view (--live): "TRAC? INT<n>" sends moving synthetic screen codes, "TRAC:BI
 --udp also serves "/indicScope", "/indicsScope", "/tracesScope", "/cumul" on a UDP port (printed
 as "UDP <port>"); --http serves "GET /courbe" frames on a TCP port ("HTTP <port>").
 Live faults: --live-fault lose:N drops every Nth UDP traces reply; stray sends, before each UDP
-reply, a datagram from another port; close:N closes the HTTP connection after N frames;
+reply, a datagram from another port; garbage answers every UDP traces request with a datagram
+that is not a frame; close:N closes the HTTP connection after N frames;
 short-header sends an HTTP header cut short; oversize sends a header announcing too many samples.
 
 --idn-later TEXT answers every "*IDN?" after the first with TEXT (a liveness reply that differs);
@@ -397,6 +398,9 @@ def serve_udp(instrument, sock):
         elif request.startswith("/tracesScope"):
             count += 1
             if a.live_fault and a.live_fault.startswith("lose:") and count % int(a.live_fault[5:]) == 0:
+                continue
+            if a.live_fault == "garbage":
+                sock.sendto(b"not a frame", peer)
                 continue
             frame, exp = live_frames.udp_traces(a.live_mask, 2500 if pavona else 500, pavona, pavona,
                                                 phase=count * 0.3)

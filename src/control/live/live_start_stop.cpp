@@ -98,12 +98,13 @@ void takeFrame(unsigned generation) {
     refreshLoopSettings();
 }
 
-// The loop gave up: the link is lost.
-void linkLost(unsigned generation) {
+// The loop gave up: the link is lost. The message tells an instrument that did not answer from
+// one whose replies could not be read.
+void linkLost(unsigned generation, il::LiveLoss loss) {
     auto& st = liveState();
     if (st.generation != generation || !st.loop) return;
     stopLiveView(st.controlPanel);
-    shell::PopupErreur(msg::Timeout);
+    shell::PopupErreur(loss == il::LiveLoss::Unreadable ? msg::ResponseError : msg::Timeout);
 }
 
 void setupGraph(int panel, const InstrumentState& s) {
@@ -302,7 +303,9 @@ bool startLiveView(int controlPanel) {
 
     const unsigned generation = ++st.generation;
     config.notify = [generation] { ui::postToUi([generation] { takeFrame(generation); }); };
-    config.lost = [generation] { ui::postToUi([generation] { linkLost(generation); }); };
+    config.lost = [generation](il::LiveLoss loss) {
+        ui::postToUi([generation, loss] { linkLost(generation, loss); });
+    };
     st.loop = std::make_unique<il::LiveLoop>(std::move(config), snapshot());
     st.loop->start();
     return true;
@@ -439,6 +442,10 @@ void channelChanged(int channel) {
         ui::setVisible(st.panel, rt::FirstGroundMarker + channel, s.channelOn[std::size_t(channel)] != 0);
         AfficheRepere();
     }
+    refreshLoopSettings();
+}
+
+void persistenceChanged() {
     refreshLoopSettings();
 }
 

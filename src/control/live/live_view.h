@@ -36,6 +36,9 @@ void xyChanged();
 void triggerArrowColour(int colour);
 // The persistence choice changed: every plot of the live graph goes at once.
 void clearLivePlots();
+// The persistence flags are set: the loop works from them at once and draws nothing read in the
+// mode left.
+void persistenceChanged();
 // The instrument's colour index of each channel, read back from its settings: the channels'
 // gradients follow them.
 void colourIndexesRead(const std::array<int, 4>& colourIndexes);

@@ -130,6 +130,7 @@ void persistence(int panel, int v, InstrumentDriver& d, link::Session& session, 
         clock::sleepMs(kPanelModeSwitchWaitMs);
     }
     s.afterglow = step.afterglow;
+    callLive(&LiveViewLink::persistenceChanged);
 }
 
 void xySwitch(int panel, int on) {

@@ -54,6 +54,7 @@ void LiveLoop::stop() {
 
 void LiveLoop::updateSettings(const LiveSettings& settings) {
     std::lock_guard lock(mutex_);
+    if (settings.persistenceOn != settings_.persistenceOn) mailbox_.reset();
     settings_ = settings;
 }
 
@@ -69,15 +70,17 @@ std::optional<LiveFrame> LiveLoop::takeFrame() {
     return frame;
 }
 
-void LiveLoop::deliver(LiveFrame frame) {
+bool LiveLoop::deliver(LiveFrame frame, const LiveSettings& cycleSettings) {
     bool wasEmpty = false;
     {
         std::lock_guard lock(mutex_);
+        if (settings_.persistenceOn != cycleSettings.persistenceOn) return false;
         wasEmpty = !mailbox_.has_value();
         mailbox_ = std::move(frame); // a frame the UI has not taken yet is replaced by the newer one
     }
     ++delivered_;
     if (wasEmpty && config_.notify) config_.notify();
+    return true;
 }
 
 bool LiveLoop::pause(milliseconds d) {
@@ -90,43 +93,58 @@ bool LiveLoop::pause(milliseconds d) {
     return run_.load();
 }
 
+milliseconds LiveLoop::now() const {
+    if (config_.clock) return config_.clock->now();
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 void LiveLoop::run() {
     int failures = 0;
+    auto lastFrame = now();
     while (run_.load()) {
+        const LiveSettings s = settings();
         LiveFrame frame;
-        bool counted = false;
-        const bool ok = cycle(frame, counted);
+        CycleFailure failure;
+        const bool ok = cycle(s, frame, failure);
         if (!run_.load()) break;
         if (ok) {
+            const bool map = frame.map;
+            // A frame read in the mode just left is not drawn; the next cycle starts at once.
+            if (!deliver(std::move(frame), s)) continue;
             failures = 0;
-            deliver(std::move(frame));
-            pause(config_.cyclePause);
-        } else if (counted && ++failures >= config_.maxFailures) {
+            lastFrame = now();
+            // The next map is asked at once: the UI draws only the latest frame.
+            if (!map) pause(config_.cyclePause);
+            continue;
+        }
+        if (!failure.counted) continue;
+        if (++failures >= config_.maxFailures && now() - lastFrame >= config_.giveUpAfter) {
             run_ = false;
-            if (config_.lost) config_.lost();
+            if (config_.lost) config_.lost(failure.answered ? LiveLoss::Unreadable : LiveLoss::NoAnswer);
             break;
         }
-        // A failed cycle draws nothing and the next one starts at once (a VISA cycle begins with
-        // its own wait).
+        // A failure that waited out a time-out is followed at once by the next cycle (a VISA cycle
+        // begins with its own wait); one that waited for nothing is not repeated at once.
+        if (!failure.waited) pause(config_.cyclePause);
     }
 }
 
-bool LiveLoop::cycle(LiveFrame& frame, bool& counted) {
+bool LiveLoop::cycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& failure) {
     switch (config_.link) {
     case LiveLink::Visa:
-        return visaCycle(settings(), frame, counted);
+        return visaCycle(s, frame, failure);
     case LiveLink::Udp:
-        return udpCycle(settings(), frame, counted);
+        return udpCycle(s, frame, failure);
     case LiveLink::Http:
-        return httpCycle(frame, counted);
+        return httpCycle(frame, failure);
     }
     return false;
 }
 
-bool LiveLoop::visaCycle(const LiveSettings& s, LiveFrame& frame, bool& counted) {
+bool LiveLoop::visaCycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& failure) {
     auto* session = config_.visa;
     if (!session) {
-        counted = true;
+        failure.counted = true;
         return false;
     }
     const int before = s.persistenceOn ? 200 : s.quillaven ? 10 : s.pavona ? 300 : 100;
@@ -134,40 +152,50 @@ bool LiveLoop::visaCycle(const LiveSettings& s, LiveFrame& frame, bool& counted)
     HeldBusy busy(session->busy());
     while (!busy.tryTake())
         if (!pause(milliseconds(20))) return false;
+    // Persistence switched while the cycle waited: it ends without reading; the next one reads
+    // what is asked now.
+    if (settings().persistenceOn != s.persistenceOn) return false;
 
+    ReadFailure read;
+    auto failed = [&] {
+        failure = {true, read.timedOut, read.answered};
+        return false;
+    };
     const auto& format = config_.format;
     if (s.combinedFrame) {
-        const int r = LectureTrameZC(*session, format, s.channelOn, frame);
-        counted = r != 0;
+        const int r = LectureTrameZC(*session, format, s.channelOn, frame, &read);
         pause(milliseconds(s.persistenceOn ? 200 : 10));
-        return r == 0;
+        return r == 0 || failed();
     }
     if (s.persistenceOn) {
-        const int r = LecturePers(*session, frame);
-        counted = r != 0;
+        const int r = LecturePers(*session, frame, &read);
         if (s.serial) pause(milliseconds(1000));
+        if (r != 0) return failed();
         // A switch made meanwhile: the next cycle reads what is asked now.
-        return r == 0 && settings().persistenceOn;
+        return settings().persistenceOn;
     }
     for (int c = 0; c < std::min(s.channelCount, kChannels); ++c) {
         const int channel = s.channelMask == 9 ? (c == 0 ? 0 : c == 1 ? 3 : -1) : c;
         if (channel < 0 || !s.channelOn[std::size_t(channel)]) continue;
-        if (LectureTrace(*session, channel, format, frame) != 0) {
-            counted = true;
-            return false;
-        }
+        if (LectureTrace(*session, channel, format, frame, &read) != 0) return failed();
         pause(milliseconds(10));
         if (settings().persistenceOn) return false;
     }
     return true;
 }
 
-bool LiveLoop::udpCycle(const LiveSettings& s, LiveFrame& frame, bool& counted) {
+bool LiveLoop::udpCycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& failure) {
     auto* session = config_.own.get();
-    counted = true;
+    failure.counted = true;
     if (!session || session->write(config_.request) < 0) return false;
     std::size_t received = 0;
-    if (session->read(buffer_, received) < 0) return false;
+    auto receive = [&] {
+        const auto status = session->read(buffer_, received);
+        failure.waited = status == link::kErrorTimeout;
+        failure.answered = received > 0;
+        return status >= 0;
+    };
+    if (!receive()) return false;
     auto parsed = parseUdpTraces(std::span(buffer_).first(received), s.pavona, config_.format.littleEndian,
                                  config_.format.points);
     if (!parsed) {
@@ -175,25 +203,25 @@ bool LiveLoop::udpCycle(const LiveSettings& s, LiveFrame& frame, bool& counted) 
         return false;
     }
     if (s.accumulation) {
-        if (session->write(std::string_view("/cumul")) < 0 || session->read(buffer_, received) < 0)
-            return false;
+        if (session->write(std::string_view("/cumul")) < 0 || !receive()) return false;
         auto cells = parseAccumulation(std::span(buffer_).first(received));
         if (!cells) {
             // A late datagram would answer the next request: wait for it and drop it.
             ++refused_;
             pause(milliseconds(1000));
             session->read(buffer_, received);
+            failure.waited = true;
             return false;
         }
         parsed->accumulationCells = std::move(*cells);
     }
     frame = std::move(*parsed);
-    counted = false;
+    failure = {};
     return true;
 }
 
-bool LiveLoop::httpCycle(LiveFrame& frame, bool& counted) {
-    counted = true;
+bool LiveLoop::httpCycle(LiveFrame& frame, CycleFailure& failure) {
+    failure.counted = true;
     if (!config_.own && config_.reopen) config_.own = config_.reopen();
     auto* session = config_.own.get();
     if (!session) return false;
@@ -205,8 +233,10 @@ bool LiveLoop::httpCycle(LiveFrame& frame, bool& counted) {
     std::size_t got = 0;
     auto readMore = [&](std::size_t upTo) {
         std::size_t received = 0;
-        session->read(std::span(buffer_).subspan(got, upTo - got), received);
+        const auto status = session->read(std::span(buffer_).subspan(got, upTo - got), received);
         got += received;
+        failure.waited = status == link::kErrorTimeout;
+        failure.answered = got > 0;
         return received > 0;
     };
     if (!readMore(kHttpFirstRead)) return fail();
@@ -215,7 +245,7 @@ bool LiveLoop::httpCycle(LiveFrame& frame, bool& counted) {
     while (!(lengths = scanHttpLengths(std::span(buffer_).first(got), config_.layout, format.model805))) {
         if (got >= kHttpHeaderMax || !readMore(kHttpHeaderMax)) {
             ++refused_;
-            drainInput(*session);
+            failure.waited = drainInput(*session) == link::kErrorTimeout;
             return fail();
         }
     }
@@ -228,7 +258,7 @@ bool LiveLoop::httpCycle(LiveFrame& frame, bool& counted) {
         return fail();
     }
     frame = std::move(*parsed);
-    counted = false;
+    failure = {};
     return true;
 }
 

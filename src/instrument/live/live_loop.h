@@ -29,6 +29,9 @@ namespace vk::instrument::live {
 
 enum class LiveLink { Visa, Udp, Http };
 
+// Why the loop gave the link up: nothing came back, or what came could not be read.
+enum class LiveLoss { NoAnswer, Unreadable };
+
 // The settings the loop reads each cycle.
 struct LiveSettings {
     std::array<bool, kChannels> channelOn{};
@@ -53,16 +56,20 @@ struct LiveLoopConfig {
     std::function<std::unique_ptr<link::Session>()> reopen;
     ReaderFormat format;
     HttpLayout layout = HttpLayout::C;
-    // Failed cycles in a row after which the loop gives up and reports the link lost.
+    // The loop gives the link up and reports it lost once this many cycles in a row failed and no
+    // frame has come for giveUpAfter (counted from the start until the first frame).
     int maxFailures = 5;
-    // The pause after a drawn frame; a failed cycle is followed at once by the next one.
+    std::chrono::milliseconds giveUpAfter{2000};
+    // The pause after a trace frame, and before the next cycle after a failed one that waited for
+    // nothing (nothing could be sent, or the link refused the reply at once). A map frame, and a
+    // failure that waited out a time-out, are followed at once by the next cycle.
     std::chrono::milliseconds cyclePause{200};
     // The loop's waits go through this clock when set (tests), else they are real waits that
     // stop() cuts short.
     clock::Clock* clock = nullptr;
     // Called from the loop thread: a frame waits in the mailbox / the link is lost (the loop ends).
     std::function<void()> notify;
-    std::function<void()> lost;
+    std::function<void(LiveLoss)> lost;
 };
 
 class LiveLoop {
@@ -77,6 +84,8 @@ public:
     void stop();
     bool running() const { return run_.load(); }
 
+    // A change of the persistence flag drops the frame waiting in the mailbox, and the frames of
+    // cycles begun before it: they were read in the other mode.
     void updateSettings(const LiveSettings& settings);
     // The frame waiting in the mailbox (UI thread), if any.
     std::optional<LiveFrame> takeFrame();
@@ -86,15 +95,24 @@ public:
     std::uint64_t framesRefused() const { return refused_.load(); }
 
 private:
+    // How a cycle that brought no frame ended.
+    struct CycleFailure {
+        bool counted = false;  // a failure of the link (not a stop or a change of mode)
+        bool waited = false;   // it waited out a time-out
+        bool answered = false; // some of a reply came
+    };
+
     void run();
-    bool cycle(LiveFrame& frame, bool& counted);
-    bool visaCycle(const LiveSettings& s, LiveFrame& frame, bool& counted);
-    bool udpCycle(const LiveSettings& s, LiveFrame& frame, bool& counted);
-    bool httpCycle(LiveFrame& frame, bool& counted);
+    bool cycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& failure);
+    bool visaCycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& failure);
+    bool udpCycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& failure);
+    bool httpCycle(LiveFrame& frame, CycleFailure& failure);
     // Waits up to d unless stopped; false once stopped.
     bool pause(std::chrono::milliseconds d);
+    std::chrono::milliseconds now() const;
     LiveSettings settings() const;
-    void deliver(LiveFrame frame);
+    // Leaves the frame in the mailbox unless the persistence flag changed since the cycle began.
+    bool deliver(LiveFrame frame, const LiveSettings& cycleSettings);
 
     LiveLoopConfig config_;
     mutable std::mutex mutex_;

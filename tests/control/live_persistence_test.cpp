@@ -1,0 +1,171 @@
+// The Control panel's persistence switch while the live view runs, against the simulator over TCP
+// and over a pty, both ways: after the commit nothing read in the mode left is read or drawn, the
+// next reads are those of the new mode, and no map stays under the traces once persistence is off.
+#include "control/live/live_ids.h"
+#include "control/live/live_state.h"
+#include "control/live/live_view.h"
+#include "control_fixture.h"
+#include "instrument/instrument_globals.h"
+#include "platform/graph/graph_model.h"
+#include "platform/link/resource_manager.h"
+#include "platform/link/serial_ports.h"
+#include "platform/ui/graph_control.h"
+#include "shell/state/shell_state.h"
+#include "sim/instrument_harness.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace live_persistence_test {
+
+using namespace vk;
+using namespace vk::instrument;
+namespace cp = vk::control::cp;
+namespace lv = vk::control::live;
+
+bool waitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        ui::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// The plots of a kind on the live graph.
+int plotsOf(graph::PlotKind kind) {
+    const auto* g = ui::graphModel(lv::liveState().panel, lv::rt::Graph);
+    if (!g) return 0;
+    const auto handles = g->plotHandles();
+    return int(std::count_if(handles.begin(), handles.end(), [&](graph::PlotHandle h) {
+        const auto* plot = g->plot(h);
+        return plot && plot->kind == kind;
+    }));
+}
+
+// The live reads ("TRAC? INT<n>", "TRAC:BITMAP?") the simulator heard after the command.
+std::vector<std::string> liveReadsAfter(const std::vector<std::string>& heard, const std::string& command) {
+    std::vector<std::string> reads;
+    const auto at = std::find_if(heard.begin(), heard.end(),
+                                 [&](const std::string& line) { return line.ends_with(" " + command); });
+    for (auto it = at; it != heard.end(); ++it) {
+        const auto text = it->substr(it->find(' ') + 1);
+        if (text.starts_with("TRAC? INT") || text == "TRAC:BITMAP?") reads.push_back(text);
+    }
+    return reads;
+}
+
+class LivePersistence : public vk::testing::ControlTest {
+protected:
+    LivePersistence() {
+        ui::registerGraphControl();
+        ui::registerCallback("AjustTrace", [](int p, int, ui::Event e, int d1, int d2) {
+            return lv::AjustTrace(p, int(e), nullptr, d1, d2);
+        });
+        ui::registerCallback("Reglage", [](int p, int c, ui::Event e, int d1, int d2) {
+            return lv::Reglage(p, c, int(e), nullptr, d1, d2);
+        });
+        shell::shellState().directory = VKDORAN_SOURCE_DIR "/resources";
+    }
+
+    // The simulator's settings record: every channel on, persistence off.
+    std::string settingsFile() {
+        const auto file = folder_.path() / "settings.bin";
+        std::ofstream(file, std::ios::binary) << vk::testing::FullRecord::plain().bytes;
+        return file.string();
+    }
+
+    // A two-channel instrument of the current family with persistence on its panel, on the open
+    // session, the panel open.
+    void openPanel(int interface) {
+        auto& g = instrumentGlobals();
+        g.ouverture = 1;
+        g.IdRessource = interface;
+        auto& s = g.SetUp;
+        s.FamilyCode = kFamilyCurrent;
+        s.modelNumber = model::k9676;
+        s.channelCount = 2;
+        s.channelMask = 3;
+        s.firmwareVersion = 3.1;
+        s.positionUnitsPerDivision = 22;
+        s.recordLength = 2500;
+        s.identificationText = "DRL2672";
+        s.middleGeneration = 1;
+        g.tables = currentFamilyTables(TimeBasePatch::None);
+        ASSERT_EQ(open(), 0);
+    }
+
+    // Persistence switched on, then off, while the live view runs.
+    void switchBothWays(const vk::testing::InstrumentSim& sim) {
+        press(cp::LiveView);
+        ASSERT_TRUE(lv::liveViewRunning()) << sim.errors();
+        const auto& st = lv::liveState();
+        ASSERT_TRUE(waitFor([&] { return st.framesDrawn >= 2; }));
+        ASSERT_GT(plotsOf(graph::PlotKind::Polygon), 0);
+
+        auto drawn = st.framesDrawn;
+        commit(cp::Persistence, 1);
+        ASSERT_EQ(instrumentGlobals().SetUp.persistenceOn, 1);
+        bool tracesDrawn = false;
+        ASSERT_TRUE(waitFor([&] {
+            tracesDrawn = tracesDrawn || plotsOf(graph::PlotKind::Polygon) > 0;
+            return st.framesDrawn >= drawn + 2;
+        }));
+        EXPECT_FALSE(tracesDrawn) << "traces drawn after persistence was switched on";
+        EXPECT_EQ(plotsOf(graph::PlotKind::Intensity), 1);
+        auto reads = liveReadsAfter(sim.heard(), ":DISP:PERS 1");
+        ASSERT_FALSE(reads.empty());
+        EXPECT_EQ(reads, std::vector<std::string>(reads.size(), "TRAC:BITMAP?"));
+
+        drawn = st.framesDrawn;
+        commit(cp::Persistence, 0);
+        ASSERT_EQ(instrumentGlobals().SetUp.persistenceOn, 0);
+        bool mapDrawn = false;
+        ASSERT_TRUE(waitFor([&] {
+            mapDrawn = mapDrawn || plotsOf(graph::PlotKind::Intensity) > 0;
+            return st.framesDrawn >= drawn + 2;
+        }));
+        EXPECT_FALSE(mapDrawn) << "a map drawn after persistence was switched off";
+        EXPECT_EQ(plotsOf(graph::PlotKind::Intensity), 0) << "a map left under the traces";
+        EXPECT_GT(plotsOf(graph::PlotKind::Polygon), 0);
+        reads = liveReadsAfter(sim.heard(), ":DISP:PERS 0");
+        ASSERT_FALSE(reads.empty());
+        EXPECT_TRUE(std::all_of(reads.begin(), reads.end(), [](const std::string& r) {
+            return r.starts_with("TRAC? INT");
+        })) << reads.front();
+
+        press(cp::LiveView);
+        EXPECT_FALSE(lv::liveViewRunning());
+    }
+
+    vk::testing::TempFolder folder_;
+};
+
+TEST_F(LivePersistence, SwitchedBothWaysOverTcp) {
+    vk::testing::InstrumentSim sim({"--tcp", "--live", "--live-mask", "3", "--settings", settingsFile()});
+    ASSERT_TRUE(sim.ready()) << sim.errors();
+    link::ResourceManager rm;
+    ASSERT_GE(
+        rm.open("TCPIP0::127.0.0.1::" + std::to_string(sim.port()) + "::SOCKET", instrumentGlobals().session),
+        0);
+    openPanel(kInterfaceUsb);
+    switchBothWays(sim);
+}
+
+TEST_F(LivePersistence, SwitchedBothWaysOverASerialLink) {
+    if (!vk::testing::SocatPair::available()) GTEST_SKIP() << "socat is not installed";
+    vk::testing::SocatPair pair;
+    ASSERT_TRUE(pair.ok());
+    link::ScopedSerialPortOverride port(962, pair.programEnd());
+    // Replies end in "\r\n": a line read ends on its line feed with nothing left behind.
+    vk::testing::InstrumentSim sim({"--serial", pair.peerEnd(), "--peer", pair.programEnd(), "--reply-end",
+                                    "\\r\\n", "--live", "--live-mask", "3", "--settings", settingsFile()});
+    ASSERT_TRUE(sim.ready()) << sim.errors();
+    link::ResourceManager rm;
+    ASSERT_GE(rm.open("ASRL962", instrumentGlobals().session), 0);
+    instrumentGlobals().session->setBaudRate(115200);
+    openPanel(kInterfaceRs232);
+    switchBothWays(sim);
+}
+
+} // namespace live_persistence_test
