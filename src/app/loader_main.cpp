@@ -1,14 +1,13 @@
 // The firmware loader: sends a firmware image from vers.dv to an instrument's boot loader.
 // One optional argument: the image code (0 to 12) chosen by the main program.
-#include <QApplication>
-
 #include "loader/loader_settings.h"
 #include "loader/ui/loader_window.h"
 #include "platform/paths/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/ui.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vk::ui::Application app(argc, argv);
     vk::paths::setProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     vk::ui::installPromptLogFromEnvironment();
     vk::paths::WorkFolderGuard workFolder; // the extracted images live there

@@ -1,14 +1,13 @@
-#include <QApplication>
-
 #include "analysis/analysis_install.h"
 #include "control/control_install.h"
 #include "platform/paths/paths.h"
+#include "platform/ui/application.h"
 #include "platform/ui/prompter.h"
 #include "shell/main_window/shell_services.h"
 #include "shell/main_window/startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    vk::ui::Application app(argc, argv);
     // The upper libraries put their entries into the shell's hook tables.
     vk::control::installControl();
     vk::analysis::installAnalysis();

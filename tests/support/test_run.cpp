@@ -1,6 +1,7 @@
 #include "support/test_run.h"
 
-#include <QApplication>
+#include "platform/ui/application.h"
+
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -10,7 +11,8 @@ namespace vk::test {
 
 int runAllTests(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The programs' own application object, with the same start-up.
+    ui::Application app(argc, argv);
     // What Qt itself keeps between runs (its file dialogs' folders and column widths) goes to a
     // folder of this run's own, never into the user's settings.
     const QTemporaryDir qtSettings;

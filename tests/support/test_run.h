@@ -1,5 +1,6 @@
 #pragma once
-// What every test entry does: a QApplication on the offscreen platform, then every GoogleTest test.
+// What every test entry does: the programs' application object on the offscreen platform, then every
+// GoogleTest test.
 namespace vk::test {
 
 int runAllTests(int argc, char** argv);
