@@ -1,6 +1,6 @@
 // The older families' drivers against the family simulators (tests/sim/older_families.py) over a
 // socat pty pair: trace fetches and setup round trips, and the KT7833 faults (wrong length, bad
-// checksum, silence).
+// checksum, silence, a refused reply ending in an XOFF, an XOFF from a busy instrument).
 #include "files/older/older_traces.h"
 #include "instrument/driver_status.h"
 #include "instrument/kt5833/dvkt5833.h"
@@ -8,11 +8,13 @@
 #include "instrument/kt7833/dvkt7833.h"
 #include "instrument/kt7833/kt7833_exchange.h"
 #include "instrument/kt7833/register_frame.h"
+#include "instrument/kt7833/register_map.h"
 #include "instrument_fixture.h"
 #include "platform/link/resource_manager.h"
 #include "platform/link/serial_ports.h"
 #include "sim/instrument_harness.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,21 @@ constexpr int kPoints = 500;
 // Sample i of the simulator's trace number k.
 int patternSample(int i, int k) {
     return 1 + (7 * i + k) % 250;
+}
+
+// A frame as the simulator logs what it heard at 9600 baud (control bytes as \xNN).
+std::string heardFrame(const std::string& frame) {
+    std::string line = "9600 ";
+    for (const unsigned char c : frame) {
+        if (c >= 32 && c <= 126) {
+            line += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            line += hex;
+        }
+    }
+    return line;
 }
 
 class OlderSimTest : public vk::testing::InstrumentTest {
@@ -120,6 +137,36 @@ TEST_F(OlderSimTest, KT7833RefusedReplyEndingInAnXoffLeavesTheOutputRunning) {
     int value = 0;
     ASSERT_EQ(kt7833::readRegister(*session_, 21, kt7833::Pace::BackToBack, value), vk::link::kSuccess);
     EXPECT_EQ(value, 3);
+}
+
+TEST_F(OlderSimTest, KT7833XoffAfterAGoodReplyHoldsTheNextRequestsUntilTheXon) {
+    // The instrument, busy, sends XOFF 0.1 s after its reply to the CH1 range read and XON 2 s
+    // after it. The input discarded before each request must not release our output: every later
+    // request reaches the instrument only after its XON. The driver's own waits are real here
+    // (0.5 s before each request), so that the XOFF comes before the next request's discard.
+    vk::clock::SystemClock realTime;
+    vk::clock::ScopedClock useRealTime(realTime);
+    start({"--family", "kt7833", "--fault", "busy-xoff"});
+    session_->setTermChar(kt7833::kReplyEnd);
+    session_->setFlowControl(vk::link::FlowControl::XonXoff);
+    session_->setTimeout(5000); // the held request waits about 1.5 s; room to spare on a loaded machine
+    const auto file = folder_.path() / "ch1.dat";
+    ASSERT_EQ(dvKT7833_channelToFile(*session_, file, 0), vk::link::kSuccess) << sim_->errors();
+    namespace reg = kt7833::reg;
+    const std::vector<std::string> expected{
+        heardFrame(kt7833::readRequest(reg::kRangeRead)),
+        "9600 sent XOFF",
+        "9600 sent XON",
+        heardFrame(kt7833::readRequest(reg::kProbeCh1)),
+        heardFrame(kt7833::readRequest(reg::kTraceFunction)),
+        heardFrame(kt7833::readRequest(reg::kPositionRead)),
+        heardFrame(kt7833::readRequest(reg::kTimeBase)),
+        heardFrame(kt7833::writeRequest(reg::kTransfer, 1)),
+    };
+    EXPECT_EQ(sim_->heardAtLeast(expected.size()), expected);
+    const auto decoded = vk::files::dvKT7833_FileToGraph(file);
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.trace.descriptor.pointCount, kPoints);
 }
 
 TEST_F(OlderSimTest, KT7833SilenceTimesOut) {

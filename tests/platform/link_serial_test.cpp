@@ -1,17 +1,48 @@
-// Serial sessions against a socat pty pair: the read-ending rules, speed and flow settings, flush.
+// Serial sessions against a socat pty pair: the read-ending rules, speed and flow settings, flush,
+// and XON/XOFF through flushes and drains.
 #include "platform/link/resource_manager.h"
 #include "platform/link/serial_ports.h"
 #include "platform/link/session.h"
 #include "sim/instrument_harness.h"
 
+#include <atomic>
+#include <cerrno>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vk::link;
 
 namespace {
+
+// Which calls of tcsetattr fail (with EIO): those that switch XON/XOFF output control off, or on.
+enum class FailingLineSetting { None, XonXoffOff, XonXoffOn };
+std::atomic<FailingLineSetting> failingLineSetting{FailingLineSetting::None};
+
+} // namespace
+
+// Every tcsetattr of this test program comes here first: a test can make a line setting fail.
+extern "C" int tcsetattr(int fd, int action, const struct termios* t) noexcept {
+    using Real = int (*)(int, int, const struct termios*);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "tcsetattr"));
+    const auto failing = failingLineSetting.load();
+    const bool xonXoff = (t->c_iflag & IXON) != 0;
+    if ((failing == FailingLineSetting::XonXoffOff && !xonXoff) ||
+        (failing == FailingLineSetting::XonXoffOn && xonXoff)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, action, t);
+}
+
+namespace {
+
+constexpr char kXon = 0x11;
+constexpr char kXoff = 0x13;
 
 class SerialLinkTest : public ::testing::Test {
 protected:
@@ -38,6 +69,19 @@ protected:
     }
     // Waits until the bytes have crossed the pair.
     static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+    // What the peer has received by now.
+    std::string peerReceived() {
+        settle();
+        std::string bytes;
+        pollfd p{peer_, POLLIN, 0};
+        char buffer[256];
+        while (::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0) {
+            const ssize_t n = ::read(peer_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        return bytes;
+    }
 
     termios deviceSettings() const {
         termios t{};
@@ -169,6 +213,76 @@ TEST_F(SerialLinkTest, FlushDropsPendingInput) {
     peerSends("NEW\r");
     EXPECT_EQ(session_->read(text, 50), kSuccess);
     EXPECT_EQ(text, "NEW\r");
+}
+
+TEST_F(SerialLinkTest, AnXoffHoldsOutputThroughEveryFlushButNotThroughADrain) {
+    ASSERT_EQ(session_->setFlowControl(FlowControl::XonXoff), kSuccess);
+    ASSERT_EQ(session_->setTimeout(100), kSuccess);
+    peerSends(std::string(1, kXoff));
+    settle();
+    // Discarding input or output is not an XON: the instrument asked us to stop.
+    for (const unsigned mask : {kFlushReceive, kFlushAllInput, kDiscardTransmit, kDiscardWriteBuffer}) {
+        ASSERT_EQ(session_->flush(mask), kSuccess) << mask;
+        std::size_t written = 1;
+        EXPECT_EQ(session_->write("A", &written), kErrorTimeout) << mask;
+        EXPECT_EQ(written, 0u) << mask;
+    }
+    EXPECT_EQ(peerReceived(), "");
+    // A drain after a refused reply restarts it: the XOFF may have been among the refused bytes.
+    session_->drainAndFlush();
+    EXPECT_EQ(session_->write("B"), kSuccess);
+    EXPECT_EQ(peerReceived(), "B");
+}
+
+TEST_F(SerialLinkTest, FlowControlBytesAreNotReadAsDataAcrossFlushes) {
+    ASSERT_EQ(session_->setFlowControl(FlowControl::XonXoff), kSuccess);
+    ASSERT_EQ(session_->setTimeout(0), kSuccess);
+    // The peer streams XOFF and XON while input is discarded and read again and again.
+    std::atomic<bool> streaming{true};
+    std::atomic<std::size_t> streamed{0};
+    std::thread stream([&] {
+        const char pair[] = {kXoff, kXon};
+        while (streaming && ::write(peer_, pair, sizeof pair) == static_cast<ssize_t>(sizeof pair))
+            streamed += sizeof pair;
+        streaming = false;
+    });
+    constexpr std::size_t kStreamBytes = 200000;
+    std::size_t taken = 0;
+    std::string text;
+    while (streaming && streamed < kStreamBytes) {
+        session_->flush(kFlushReceive);
+        session_->read(text, 64);
+        taken += text.size();
+    }
+    streaming = false;
+    stream.join();
+    EXPECT_GE(streamed, kStreamBytes);
+    peerSends(std::string(1, kXon));
+    settle();
+    session_->read(text, 64);
+    taken += text.size();
+    EXPECT_EQ(taken, 0u);
+    // After the last XON output runs.
+    ASSERT_EQ(session_->setTimeout(1000), kSuccess);
+    EXPECT_EQ(session_->write("A"), kSuccess);
+    EXPECT_EQ(peerReceived(), "A");
+}
+
+TEST_F(SerialLinkTest, ALineSettingThatFailsInADrainIsReportedAndTheLineSetAgain) {
+    ASSERT_EQ(session_->setFlowControl(FlowControl::XonXoff), kSuccess);
+    for (const auto failing : {FailingLineSetting::XonXoffOff, FailingLineSetting::XonXoffOn}) {
+        const int which = static_cast<int>(failing);
+        peerSends("REFUSED");
+        settle();
+        failingLineSetting = failing;
+        session_->drainAndFlush();
+        failingLineSetting = FailingLineSetting::None;
+        // The next transfer reports the failure and sets the line again as the attributes say.
+        EXPECT_EQ(session_->write("A"), kErrorIo) << which;
+        EXPECT_NE(deviceSettings().c_iflag & IXON, 0u) << which;
+        EXPECT_EQ(session_->write("B"), kSuccess) << which;
+        EXPECT_EQ(peerReceived(), "B") << which;
+    }
 }
 
 TEST_F(SerialLinkTest, WritesReachThePeerAndClosedSessionsRefuse) {

@@ -510,7 +510,8 @@ def main():
     p.add_argument("--baud", type=int, default=115200)
     p.add_argument("--idn", default="DRL2672,V1.12,SIM")
     p.add_argument("--family", choices=("current", "older", "kt5833", "kt6333", "kt7833"), default="current")
-    p.add_argument("--fault", choices=("none", "wrong-length", "bad-checksum", "silence", "garbage-xoff"), default="none")
+    p.add_argument("--fault", choices=("none", "wrong-length", "bad-checksum", "silence", "garbage-xoff",
+                                       "busy-xoff"), default="none")
     p.add_argument("--points", type=int, default=500)
     p.add_argument("--learn-length", type=int, default=57)
     p.add_argument("--idn-later")

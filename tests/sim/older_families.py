@@ -17,7 +17,9 @@ KT7833: register frames (STX address count words checksum ETX), answered with AC
         0x05. --fault wrong-length (every reply a byte short), bad-checksum (the first reply to
         each request has a wrong checksum), silence (no reply at all), garbage-xoff (a trace is
         answered with 3016 bytes that are no reply, ending in 0x05, among them 27 flow-control
-        bytes XOFF and XON in turn, the last an XOFF).
+        bytes XOFF and XON in turn, the last an XOFF), busy-xoff (the instrument, busy after its
+        first reply to a read of register 0005, sends XOFF 0.1 s after that reply and XON 2.0 s
+        after it; the log notes "sent XOFF" and "sent XON" just before each goes out).
 
 Each class has the interface instrument_sim.py drives: hear(data, baud, send), forget(), note.
 Trace samples are a fixed pattern: sample i of a trace is 1 + (7 i + k) mod 250, k the trace's
@@ -25,6 +27,7 @@ number (the tests compute the same).
 """
 import re
 import struct
+import threading
 import time
 
 STX, ETX, ACK, END = 0x02, 0x03, 0x06, 0x05
@@ -302,6 +305,7 @@ class KT7833(Base):
                           31: 0, 33: 0, 35: 1, 37: 1, 39: 187, 131: 0, 133: 1, 151: 0}
         self.recalled = 0
         self.answered = set()
+        self.busy = False
 
     @staticmethod
     def frame(address, words, checksum_delta=0):
@@ -335,6 +339,18 @@ class KT7833(Base):
             reply = self.answer(frame)
             if reply is not None and self.fault != "silence":
                 send(reply)
+                if self.fault == "busy-xoff" and frame == self.frame(5, []) and not self.busy:
+                    self.busy = True
+                    self.later(0.1, "XOFF", XOFF, baud, send)
+                    self.later(2.0, "XON", XON, baud, send)
+
+    def later(self, seconds, name, byte, baud, send):
+        def go():
+            self.note(baud, "sent " + name)
+            send(bytes([byte]))
+        timer = threading.Timer(seconds, go)
+        timer.daemon = True
+        timer.start()
 
     def answer(self, frame):
         body = frame[1:-1].decode("latin-1")

@@ -63,6 +63,7 @@ public:
 
 protected:
     Status sendBytes(std::span<const std::uint8_t> data, std::size_t& written, Deadline deadline) override {
+        if (const Status f = reportLineFault(); f < 0) return f;
         return writeUntilDone(
             fd_.get(), data, written, deadline,
             [this](const std::uint8_t* bytes, std::size_t size) { return ::write(fd_.get(), bytes, size); },
@@ -72,6 +73,7 @@ protected:
     Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline,
                         bool& end) override {
         end = false;
+        if (const Status f = reportLineFault(); f < 0) return f;
         for (;;) {
             if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
             const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
@@ -83,13 +85,27 @@ protected:
         }
     }
 
-    void discardInput() override {
-        ::tcflush(fd_.get(), TCIFLUSH);
-        resumeOutput();
-    }
-    void discardOutput() override {
-        ::tcflush(fd_.get(), TCOFLUSH);
-        resumeOutput();
+    // An XOFF that the instrument sent holds our output until its XON, whatever is discarded.
+    void discardInput() override { ::tcflush(fd_.get(), TCIFLUSH); }
+    void discardOutput() override { ::tcflush(fd_.get(), TCOFLUSH); }
+
+    // After a refused reply has been read away: an XOFF among its bytes has stopped our output, and
+    // no XON may ever follow, so output runs again as on an XON and the next exchange is sent. The
+    // kernel starts output stopped by an XOFF again when XON/XOFF is switched off (tcflow's TCOON
+    // only undoes a TCOOFF), so it is switched off and back on. A flow-control byte arriving in
+    // between is taken as data: the input discarded after this drops it.
+    void restartHeldOutput() override {
+        if (currentAttributes().flowControl != FlowControl::XonXoff) return;
+        termios on{};
+        if (::tcgetattr(fd_.get(), &on) != 0) {
+            lineFault_ = true;
+            return;
+        }
+        if ((on.c_iflag & IXON) == 0) return;
+        termios off = on;
+        off.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        if (::tcsetattr(fd_.get(), TCSANOW, &off) != 0 || ::tcsetattr(fd_.get(), TCSANOW, &on) != 0)
+            lineFault_ = true;
     }
 
     Status closeDevice() override { return fd_.reset() == 0 ? kSuccess : kErrorIo; }
@@ -104,17 +120,17 @@ protected:
     }
 
 private:
-    // With XON/XOFF an XOFF among the bytes of a reply that was then thrown away has stopped our
-    // output, and no XON may ever follow: resume it, as the line would on an XON, so that the next
-    // exchange is sent. The kernel starts an output stopped by an XOFF again when XON/XOFF is
-    // switched off (tcflow's TCOON only undoes a TCOOFF), so it is switched off and back on.
-    void resumeOutput() {
-        if (currentAttributes().flowControl != FlowControl::XonXoff) return;
-        termios on{};
-        if (::tcgetattr(fd_.get(), &on) != 0 || (on.c_iflag & IXON) == 0) return;
-        termios off = on;
-        off.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        if (::tcsetattr(fd_.get(), TCSANOW, &off) == 0) ::tcsetattr(fd_.get(), TCSANOW, &on);
+    // A line setting that failed (the line may be left without its flow control) is reported by
+    // the next write or read, which first sets the line again as the attributes give it; while
+    // that fails too, every write and read fails.
+    Status reportLineFault() {
+        if (!lineFault_) return kSuccess;
+        termios t{};
+        if (::tcgetattr(fd_.get(), &t) == 0) {
+            applyLineSettings(t, currentAttributes());
+            if (::tcsetattr(fd_.get(), TCSANOW, &t) == 0) lineFault_ = false;
+        }
+        return kErrorIo;
     }
 
     static void applyLineSettings(termios& t, const SessionAttributes& a) {
@@ -129,6 +145,7 @@ private:
     }
 
     FileDescriptor fd_;
+    bool lineFault_ = false;
 };
 
 } // namespace

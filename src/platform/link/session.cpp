@@ -170,6 +170,7 @@ std::size_t Session::drainAndFlush(const DrainLimits& limits) {
         if (s < 0 || scratch.empty()) break;
         dropped += scratch.size();
     }
+    restartHeldOutput();
     discardInput();
     drained(dropped);
     return dropped;

@@ -82,9 +82,11 @@ public:
     Status read(std::span<std::uint8_t> buffer, std::size_t& received);
     // Reads at most count bytes into text (resized to the bytes received).
     Status read(std::string& text, std::size_t count);
+    // Discarding is not an XON: output that the peer has held back (XOFF) stays held.
     Status flush(unsigned mask);
     // After a refused, incomplete or unexpected reply: reads away (and drops) what is still
-    // arriving until the line has been quiet for limits.quiet, within the byte and time caps, then
+    // arriving until the line has been quiet for limits.quiet, within the byte and time caps, lets
+    // output that the dropped bytes may have held back (an XOFF among them) run again, then
     // discards the input, so that the next exchange starts clean. The attributes are not touched
     // (no read-ending rule applies). Returns the count of bytes dropped.
     std::size_t drainAndFlush(const DrainLimits& limits = {});
@@ -137,6 +139,8 @@ protected:
     virtual Status receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, Deadline deadline,
                                bool& end);
     virtual void discardInput() = 0;
+    // Called by a drain only: output that the peer held back by flow control runs again.
+    virtual void restartHeldOutput() {}
     // Told how many bytes a drain dropped (the fake device logs it).
     virtual void drained(std::size_t) {}
     virtual Status drainOutput() { return kSuccess; }
