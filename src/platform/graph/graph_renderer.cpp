@@ -468,12 +468,19 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Nothing is drawn outside the target, however little room it leaves.
+    p.setClipRect(target, Qt::IntersectClip);
     const Layout l = layoutFor(model, target, p.font());
     const PlotArea& a = l.area;
+    // The plot area keeps the room of the labels and insets: in a target smaller than that room it
+    // lies partly or wholly outside, and only what lies inside is drawn.
     const QRect areaRect(a.left, a.top, a.width, a.height);
+    const QRect shownArea = areaRect.intersected(target);
     const Viewport vp = model.viewport(a);
-    // Pixels may be set directly anywhere in the target, and then in the plot area once it clips.
+    // Pixels may be set directly anywhere in the target, and then in the plot area once it clips,
+    // when the whole area lies in the target.
     QImage* direct = directImage(p, target);
+    QImage* directArea = shownArea == areaRect ? direct : nullptr;
     auto fill = [&](const QRect& r, Colour c) {
         if (direct)
             fillRectDirect(*direct, r, c);
@@ -481,7 +488,7 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
             p.fillRect(r, toQColor(c));
     };
     if (model.frameColour() < kTransparent && areaRect != target) fill(target, model.frameColour());
-    if (model.backgroundColour() < kTransparent) fill(areaRect, model.backgroundColour());
+    if (model.backgroundColour() < kTransparent) fill(shownArea, model.backgroundColour());
     drawLabels(p, model, l, vp, target);
     p.setClipRect(areaRect, Qt::IntersectClip);
     drawGrid(p, model, vp);
@@ -492,12 +499,12 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
         run.clear();
         auto drawRun = [&] {
             if (run.empty()) return;
-            drawDirectThinTraces(run, vp, drawing == TraceDrawing::Decimated, *direct,
+            drawDirectThinTraces(run, vp, drawing == TraceDrawing::Decimated, *directArea,
                                  traceThreadCount(run, threads));
             run.clear();
         };
         for (const Plot& plot : model.plots()) {
-            if (direct && isDirectThinTrace(plot)) {
+            if (directArea && isDirectThinTrace(plot)) {
                 run.push_back(&plot);
                 continue;
             }
@@ -521,6 +528,8 @@ QRect markerRect(const Marker& marker, const QFont& font) {
 void renderOverlay(QPainter& p, const GraphModel& model, const QRect& target) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    // Nothing is drawn outside the target: cursors stay in the part of the plot area inside it.
+    p.setClipRect(target, Qt::IntersectClip);
     const PlotArea a = layoutFor(model, target, p.font()).area;
     const QRect areaRect(a.left, a.top, a.width, a.height);
     const Viewport vp = model.viewport(a);
@@ -542,6 +551,7 @@ void renderOverlay(QPainter& p, const GraphModel& model, const QRect& target) {
     }
     p.restore();
     p.save();
+    p.setClipRect(target, Qt::IntersectClip);
     for (const auto& [id, m] : model.markers()) {
         if (!m.visible) continue;
         const QRect r = markerRect(m, p.font()).translated(target.topLeft());
