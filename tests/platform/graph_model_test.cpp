@@ -273,6 +273,12 @@ TEST(AxisScale, DivisionValues) {
     EXPECT_EQ(axisLabel(-32, AxisRange{-32, 25.53125}), "-32");
     EXPECT_EQ(axisLabel(0.004, AxisRange{0, 500}), "0");
     EXPECT_EQ(axisLabel(0.125, AxisRange{0, 0.25}), "0.125");
+    // On a logarithmic axis a value keeps three significant digits, and more where the span
+    // needs them.
+    EXPECT_EQ(axisLabel(0.1220703125, AxisRange{0.1220703125, 152.34375}, true), "0.122");
+    EXPECT_EQ(axisLabel(10, AxisRange{1, 1e6}, true), "10");
+    EXPECT_EQ(axisLabel(1e6, AxisRange{1, 1e6}, true), "1e+06");
+    EXPECT_EQ(axisLabel(10.02, AxisRange{10.01, 10.09}, true), "10.02");
 }
 
 TEST(GraphModel, DeferredRedraw) {

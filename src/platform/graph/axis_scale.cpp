@@ -91,15 +91,20 @@ std::vector<double> labelValues(const Axis& axis, AxisRange range, int defaultTa
     return out;
 }
 
-std::string axisLabel(double value, AxisRange range) {
+std::string axisLabel(double value, AxisRange range, bool logarithmic) {
     const double span = std::abs(range.max - range.min);
-    if (std::abs(value) < span * 1e-9 || value == 0) return "0";
+    // A logarithmic axis shows values above 0 only, each with three significant digits at least:
+    // the span alone would round the first decades of 1 to 1e6, or 0.122 on an axis ending at
+    // 152, to 0.
+    const bool ownDigits = logarithmic && value > 0;
+    if (!ownDigits && (std::abs(value) < span * 1e-9 || value == 0)) return "0";
     if (!std::isfinite(value) || !(span > 0) || !std::isfinite(span))
         return fmt::format("{:.6g}", value + 0.0);
     // Three significant digits of the span: an axis of 0 to 500 reads 488, not 488.281; one of
     // 0 to 2 reads 0.2, not 0.195312.
     const int decimals = kLabelSpanDigits - 1 - static_cast<int>(std::floor(std::log10(span)));
-    const int digits = static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1 + decimals;
+    int digits = static_cast<int>(std::floor(std::log10(std::abs(value)))) + 1 + decimals;
+    if (ownDigits) digits = std::max(digits, kLabelSpanDigits);
     if (digits < 1) return "0";
     return fmt::format("{:.{}g}", value + 0.0, std::min(digits, kLabelMaxDigits));
 }

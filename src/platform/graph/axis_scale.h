@@ -61,7 +61,9 @@ std::vector<double> divisionValues(const Axis& axis, AxisRange range, int defaul
 // The values that carry a label: both ends and every division.
 std::vector<double> labelValues(const Axis& axis, AxisRange range, int defaultTarget);
 
-// A short label for an axis value ("0.25", "1e+06"), C locale.
-std::string axisLabel(double value, AxisRange range);
+// A short label for an axis value ("0.25", "1e+06"), C locale. The span of the range sets the
+// precision; on a logarithmic axis, where each decade takes the same room, a value keeps three
+// significant digits at least.
+std::string axisLabel(double value, AxisRange range, bool logarithmic = false);
 
 } // namespace vk::graph

@@ -76,8 +76,10 @@ void drawDirectThinTraces(std::span<const Plot* const> traces, const Viewport& v
             Viewport strip = vp;
             strip.area.left = a.left + int(std::int64_t(a.width) * s / strips);
             strip.area.width = a.left + int(std::int64_t(a.width) * (s + 1) / strips) - strip.area.left;
-            const SpanClip clip{strip.area.left, a.top, strip.area.left + strip.area.width - 1,
-                                a.top + a.height - 1};
+            // Cut to the image too: nothing is set outside it, wherever the area lies.
+            const SpanClip clip{std::max(strip.area.left, 0), std::max(a.top, 0),
+                                std::min(strip.area.left + strip.area.width, image.width()) - 1,
+                                std::min(a.top + a.height, image.height()) - 1};
             for (const Plot* plot : traces) {
                 if (plot->style.colour >= kTransparent) continue; // nothing to see
                 lines.clear();

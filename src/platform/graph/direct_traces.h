@@ -28,8 +28,8 @@ bool isDirectThinTrace(const Plot& plot);
 // count up to kMaxTraceThreads; 1 when they hold fewer than kThreadedTracePoints points.
 int traceThreadCount(std::span<const Plot* const> traces, int wanted);
 
-// Draws the traces (each one isDirectThinTrace) in order into image, inside the viewport's area,
-// decimated or every point, with `threads` threads (the caller's own included).
+// Draws the traces (each one isDirectThinTrace) in order into image, inside the viewport's area
+// and the image, decimated or every point, with `threads` threads (the caller's own included).
 void drawDirectThinTraces(std::span<const Plot* const> traces, const Viewport& vp, bool decimate,
                           QImage& image, int threads);
 

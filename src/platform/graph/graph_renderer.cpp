@@ -282,10 +282,13 @@ void drawPlot(QPainter& p, const Plot& plot, const Viewport& vp, TraceDrawing dr
     }
 }
 
-// The least space between two axis labels, in pixels: a division label of the X axis gives way to
-// an end label closer than this, and the X label at the left stands this far clear of the lowest Y
+// The least space between two X labels, in pixels: a division label of the X axis gives way to an
+// end label closer than this, and the X label at the left stands this far clear of the lowest Y
 // label.
 constexpr double kLabelGap = 4;
+// The least blank space between any two labels that are drawn, in pixels: closer, they read as
+// one.
+constexpr int kLabelClearance = 2;
 
 struct Layout {
     PlotArea area;
@@ -294,11 +297,12 @@ struct Layout {
 };
 
 std::vector<QString> labelTexts(const GraphModel& model, AxisId id, int target, std::vector<double>* values) {
+    const Axis& axis = model.axis(id);
     const AxisRange range = model.axisRange(id);
-    std::vector<double> v = labelValues(model.axis(id), range, target);
+    std::vector<double> v = labelValues(axis, range, target);
     std::vector<QString> out;
     for (double d : v)
-        out.push_back(QString::fromStdString(axisLabel(d, range)));
+        out.push_back(QString::fromStdString(axisLabel(d, range, axis.logarithmic)));
     if (values) *values = std::move(v);
     return out;
 }
@@ -335,32 +339,35 @@ Layout layoutFor(const GraphModel& model, const QRect& target, const QFont& font
     return l;
 }
 
+// An axis label where it stands when it has room; end: it marks an end of its axis.
+struct LabelPlace {
+    AxisLabelBox label;
+    bool end = false;
+};
+
 // The Y labels: right-aligned beside the area, each centred on its value's row.
-std::vector<AxisLabelBox> yLabelBoxes(const GraphModel& model, const Layout& l, const Viewport& vp,
-                                      const QFontMetrics& fm) {
-    std::vector<AxisLabelBox> out;
+std::vector<LabelPlace> yLabelPlaces(const GraphModel& model, const Layout& l, const Viewport& vp,
+                                     const QFontMetrics& fm) {
+    std::vector<LabelPlace> out;
     std::vector<double> values;
     const std::vector<QString> texts = labelTexts(model, AxisId::Y, kYTarget, &values);
-    const auto clash = [&](std::size_t i, std::size_t end) {
-        return std::abs(vp.y.toPixel(values[i]) - vp.y.toPixel(values[end])) < fm.height();
-    };
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const double py = vp.y.toPixel(values[i]);
         if (!std::isfinite(py)) continue;
-        if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
         const int w = fm.horizontalAdvance(texts[i]);
         const int baseline = roundPixel(py) + fm.ascent() / 2;
         out.push_back(
-            {AxisId::Y, texts[i], QRect(l.yLabelRight - w, baseline - fm.ascent(), w, fm.height())});
+            {{AxisId::Y, texts[i], QRect(l.yLabelRight - w, baseline - fm.ascent(), w, fm.height())},
+             i == 0 || i + 1 == texts.size()});
     }
     return out;
 }
 
-// The X labels: below the area, each centred on its value's column. lowestY: the box of the lowest
-// Y label, if any.
-std::vector<AxisLabelBox> xLabelBoxes(const GraphModel& model, const Layout& l, const Viewport& vp,
-                                      const QFontMetrics& fm, const QRect* lowestY) {
-    std::vector<AxisLabelBox> out;
+// The X labels: below the area, each centred on its value's column, the end label at the right
+// first. lowestY: the box of the lowest Y label drawn, if any.
+std::vector<LabelPlace> xLabelPlaces(const GraphModel& model, const Layout& l, const Viewport& vp,
+                                     const QFontMetrics& fm, const QRect* lowestY) {
+    std::vector<LabelPlace> out;
     std::vector<double> values;
     const std::vector<QString> texts = labelTexts(model, AxisId::X, kXTarget, &values);
     const auto boxAt = [&](std::size_t i, double centre) {
@@ -373,6 +380,7 @@ std::vector<AxisLabelBox> xLabelBoxes(const GraphModel& model, const Layout& l, 
     // The end label at the left would run into the lowest Y label in the corner: it moves right
     // until they stand kLabelGap apart.
     const std::size_t left = centres.back() < centres.front() ? centres.size() - 1 : 0;
+    const std::size_t right = centres.size() - 1 - left;
     if (lowestY && std::isfinite(centres[left])) {
         const QRect box = boxAt(left, centres[left]);
         const int gap = int(kLabelGap);
@@ -384,25 +392,66 @@ std::vector<AxisLabelBox> xLabelBoxes(const GraphModel& model, const Layout& l, 
         const double gap = std::abs(centres[i] - centres[end]);
         return gap < (fm.horizontalAdvance(texts[i]) + fm.horizontalAdvance(texts[end])) / 2.0 + kLabelGap;
     };
-    for (std::size_t i = 0; i < texts.size(); ++i) {
+    // The end label at the left, which may have moved aside, gives way to the one at the right.
+    for (std::size_t i : {right, left})
+        if (std::isfinite(centres[i])) out.push_back({{AxisId::X, texts[i], boxAt(i, centres[i])}, true});
+    for (std::size_t i = 1; i + 1 < texts.size(); ++i) {
         if (!std::isfinite(centres[i])) continue;
         // A division label that would run into an end label gives way to it.
-        if (i > 0 && i + 1 < texts.size() && (clash(i, 0) || clash(i, texts.size() - 1))) continue;
-        out.push_back({AxisId::X, texts[i], boxAt(i, centres[i])});
+        if (clash(i, 0) || clash(i, texts.size() - 1)) continue;
+        out.push_back({{AxisId::X, texts[i], boxAt(i, centres[i])}, false});
     }
     return out;
 }
 
+// The labels that are drawn: each stands where its value puts it, inside the target and
+// kLabelClearance clear of every other. A label without room is left out, in this order of
+// precedence: the ends of the Y axis, the ends of the X axis, the divisions of the Y axis, those of
+// the X axis (each axis from its start), then the axis names.
 std::vector<AxisLabelBox> labelBoxes(const GraphModel& model, const Layout& l, const Viewport& vp,
-                                     const QFontMetrics& fm) {
-    std::vector<AxisLabelBox> ys;
-    if (model.axis(AxisId::Y).labelsVisible) ys = yLabelBoxes(model, l, vp, fm);
-    const auto lowest = std::max_element(
-        ys.begin(), ys.end(), [](const auto& a, const auto& b) { return a.box.bottom() < b.box.bottom(); });
+                                     const QFontMetrics& fm, const QRect& target) {
     std::vector<AxisLabelBox> out;
-    if (model.axis(AxisId::X).labelsVisible)
-        out = xLabelBoxes(model, l, vp, fm, lowest == ys.end() ? nullptr : &lowest->box);
-    out.insert(out.end(), ys.begin(), ys.end());
+    const auto place = [&](const AxisLabelBox& label) {
+        if (!target.contains(label.box)) return;
+        const QRect near =
+            label.box.adjusted(-kLabelClearance, -kLabelClearance, kLabelClearance, kLabelClearance);
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const AxisLabelBox& o) { return near.intersects(o.box); }))
+            out.push_back(label);
+    };
+    const auto placeAll = [&](const std::vector<LabelPlace>& places, bool ends) {
+        for (const LabelPlace& p : places)
+            if (p.end == ends) place(p.label);
+    };
+    const Axis& ax = model.axis(AxisId::X);
+    const Axis& ay = model.axis(AxisId::Y);
+    std::vector<LabelPlace> ys, xs;
+    if (ay.labelsVisible) ys = yLabelPlaces(model, l, vp, fm);
+    placeAll(ys, true);
+    if (ax.labelsVisible) {
+        const auto lowest = std::max_element(out.begin(), out.end(), [](const auto& a, const auto& b) {
+            return a.box.bottom() < b.box.bottom();
+        });
+        xs = xLabelPlaces(model, l, vp, fm, lowest == out.end() ? nullptr : &lowest->box);
+    }
+    placeAll(xs, true);
+    placeAll(ys, false);
+    placeAll(xs, false);
+    // The X axis's name under its labels, centred on the area; the Y axis's along the left edge,
+    // reading upwards, centred on the area.
+    if (ax.labelsVisible && !ax.name.empty()) {
+        const QString name = QString::fromStdString(ax.name);
+        const int w = fm.horizontalAdvance(name);
+        place({AxisId::X, name,
+               QRect(l.area.left + (l.area.width - w) / 2, l.xLabelTop + fm.height() + 2, w, fm.height()),
+               true});
+    }
+    if (ay.labelsVisible && !ay.name.empty()) {
+        const QString name = QString::fromStdString(ay.name);
+        const int w = fm.horizontalAdvance(name);
+        const int foot = l.area.top + (l.area.height + w) / 2; // the row the text starts from
+        place({AxisId::Y, name, QRect(target.left(), foot - w + 1, fm.height(), w), true});
+    }
     return out;
 }
 
@@ -410,24 +459,16 @@ void drawLabels(QPainter& p, const GraphModel& model, const Layout& l, const Vie
                 const QRect& target) {
     const QFontMetrics fm(p.font());
     p.setPen(toQColor(model.labelColour()));
-    const Axis& ax = model.axis(AxisId::X);
-    const Axis& ay = model.axis(AxisId::Y);
-    for (const AxisLabelBox& label : labelBoxes(model, l, vp, fm))
+    for (const AxisLabelBox& label : labelBoxes(model, l, vp, fm, target)) {
+        if (label.name && label.axis == AxisId::Y) {
+            p.save();
+            p.translate(label.box.left() + fm.ascent(), label.box.bottom());
+            p.rotate(-90);
+            p.drawText(QPoint(0, 0), label.text);
+            p.restore();
+            continue;
+        }
         p.drawText(QPoint(label.box.left(), label.box.top() + fm.ascent()), label.text);
-    if (ax.labelsVisible && !ax.name.empty()) {
-        const QString name = QString::fromStdString(ax.name);
-        p.drawText(QPoint(l.area.left + (l.area.width - fm.horizontalAdvance(name)) / 2,
-                          l.xLabelTop + fm.height() + 2 + fm.ascent()),
-                   name);
-    }
-    if (ay.labelsVisible && !ay.name.empty()) {
-        const QString name = QString::fromStdString(ay.name);
-        p.save();
-        p.translate(target.left() + fm.ascent(),
-                    l.area.top + (l.area.height + fm.horizontalAdvance(name)) / 2);
-        p.rotate(-90);
-        p.drawText(QPoint(0, 0), name);
-        p.restore();
     }
 }
 
@@ -460,7 +501,7 @@ PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& 
 
 std::vector<AxisLabelBox> axisLabelBoxes(const GraphModel& model, const QRect& target, const QFont& font) {
     const Layout l = layoutFor(model, target, font);
-    return labelBoxes(model, l, model.viewport(l.area), QFontMetrics(font));
+    return labelBoxes(model, l, model.viewport(l.area), QFontMetrics(font), target);
 }
 
 void renderContent(QPainter& p, const GraphModel& model, const QRect& target, TraceDrawing drawing,
@@ -468,12 +509,19 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Nothing is drawn outside the target, however little room it leaves.
+    p.setClipRect(target, Qt::IntersectClip);
     const Layout l = layoutFor(model, target, p.font());
     const PlotArea& a = l.area;
+    // The plot area keeps the room of the labels and insets: in a target smaller than that room it
+    // lies partly or wholly outside, and only what lies inside is drawn.
     const QRect areaRect(a.left, a.top, a.width, a.height);
+    const QRect shownArea = areaRect.intersected(target);
     const Viewport vp = model.viewport(a);
-    // Pixels may be set directly anywhere in the target, and then in the plot area once it clips.
+    // Pixels may be set directly anywhere in the target, and then in the plot area once it clips,
+    // when the whole area lies in the target.
     QImage* direct = directImage(p, target);
+    QImage* directArea = shownArea == areaRect ? direct : nullptr;
     auto fill = [&](const QRect& r, Colour c) {
         if (direct)
             fillRectDirect(*direct, r, c);
@@ -481,7 +529,7 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
             p.fillRect(r, toQColor(c));
     };
     if (model.frameColour() < kTransparent && areaRect != target) fill(target, model.frameColour());
-    if (model.backgroundColour() < kTransparent) fill(areaRect, model.backgroundColour());
+    if (model.backgroundColour() < kTransparent) fill(shownArea, model.backgroundColour());
     drawLabels(p, model, l, vp, target);
     p.setClipRect(areaRect, Qt::IntersectClip);
     drawGrid(p, model, vp);
@@ -492,12 +540,12 @@ void renderContent(QPainter& p, const GraphModel& model, const QRect& target, Tr
         run.clear();
         auto drawRun = [&] {
             if (run.empty()) return;
-            drawDirectThinTraces(run, vp, drawing == TraceDrawing::Decimated, *direct,
+            drawDirectThinTraces(run, vp, drawing == TraceDrawing::Decimated, *directArea,
                                  traceThreadCount(run, threads));
             run.clear();
         };
         for (const Plot& plot : model.plots()) {
-            if (direct && isDirectThinTrace(plot)) {
+            if (directArea && isDirectThinTrace(plot)) {
                 run.push_back(&plot);
                 continue;
             }
@@ -521,6 +569,8 @@ QRect markerRect(const Marker& marker, const QFont& font) {
 void renderOverlay(QPainter& p, const GraphModel& model, const QRect& target) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
+    // Nothing is drawn outside the target: cursors stay in the part of the plot area inside it.
+    p.setClipRect(target, Qt::IntersectClip);
     const PlotArea a = layoutFor(model, target, p.font()).area;
     const QRect areaRect(a.left, a.top, a.width, a.height);
     const Viewport vp = model.viewport(a);
@@ -542,6 +592,7 @@ void renderOverlay(QPainter& p, const GraphModel& model, const QRect& target) {
     }
     p.restore();
     p.save();
+    p.setClipRect(target, Qt::IntersectClip);
     for (const auto& [id, m] : model.markers()) {
         if (!m.visible) continue;
         const QRect r = markerRect(m, p.font()).translated(target.topLeft());

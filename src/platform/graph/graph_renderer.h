@@ -22,15 +22,17 @@ QColor toQColor(Colour c);
 // when no axis labels are shown, otherwise what the labels and axis names leave.
 PlotArea plotAreaFor(const GraphModel& model, const QRect& target, const QFont& font);
 
-// An axis label as it is drawn: its text fills the box, standing on the box's ascent line.
+// An axis label as it is drawn: its text fills the box, standing on the box's ascent line. The
+// name of the Y axis reads upwards: its box is as wide as a line and as high as the text is long.
 struct AxisLabelBox {
     AxisId axis;
     QString text;
     QRect box;
+    bool name = false; // the axis's name rather than a value
 };
 
-// The axis labels (without the axis names) of a graph drawn in target with the given font, where
-// renderContent draws them.
+// The axis labels and names of a graph drawn in target with the given font, where renderContent
+// draws them: those without room inside the target, clear of the others, are left out.
 std::vector<AxisLabelBox> axisLabelBoxes(const GraphModel& model, const QRect& target, const QFont& font);
 
 // threads: how many threads may set large thin traces straight into the painter's image; 0 lets

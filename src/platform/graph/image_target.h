@@ -23,11 +23,13 @@ inline QRgb opaquePixel(Colour colour) {
     return 0xFF000000u | (colour & 0xFFFFFFu);
 }
 
+// Fills the part of rect that lies in the image.
 inline void fillRectDirect(QImage& image, const QRect& rect, Colour colour) {
+    const QRect inside = rect.intersected(image.rect());
     const QRgb pixel = opaquePixel(colour);
-    for (int r = rect.top(); r <= rect.bottom(); ++r) {
+    for (int r = inside.top(); r <= inside.bottom(); ++r) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(r));
-        std::fill(row + rect.left(), row + rect.right() + 1, pixel);
+        std::fill(row + inside.left(), row + inside.right() + 1, pixel);
     }
 }
 

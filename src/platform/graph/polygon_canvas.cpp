@@ -135,9 +135,13 @@ void PolygonCanvas::paint(const std::vector<PixelSpan>& spans, Colour colour) {
     const QRgb argb = 0xFF000000u | (colour & 0xFFFFFFu);
     uchar* bits = image_->bits();
     const qsizetype stride = image_->bytesPerLine();
+    const int width = image_->width(), height = image_->height();
     for (const PixelSpan& s : spans) {
+        // The spans lie in the area, which lies in the image; a span outside it is cut all the same.
+        const int left = std::max(s.left, 0), right = std::min(s.right, width - 1);
+        if (s.row < 0 || s.row >= height || left > right) continue;
         auto* row = reinterpret_cast<QRgb*>(bits + stride * s.row);
-        std::fill(row + s.left, row + s.right + 1, argb);
+        std::fill(row + left, row + right + 1, argb);
     }
 }
 
