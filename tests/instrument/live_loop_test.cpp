@@ -130,6 +130,15 @@ LiveSettings oneChannel() {
     return settings;
 }
 
+// A loop over the shared VISA session, its waits on the fake clock.
+LiveLoopConfig visaConfig(link::Session& session, clock::FakeClock& fake) {
+    LiveLoopConfig config;
+    config.link = LiveLink::Visa;
+    config.visa = &session;
+    config.clock = &fake;
+    return config;
+}
+
 TEST(LiveLoopPacing, AFailedCycleIsFollowedAtOnceByTheNext) {
     // VISA: one whole trace, then replies cut short. Each cycle waits its 100 ms first; the drawn
     // frame is followed by 10 ms after the channel and the 200 ms pause, the failures (each waits
@@ -140,9 +149,7 @@ TEST(LiveLoopPacing, AFailedCycleIsFollowedAtOnceByTheNext) {
         device->expect("TRAC? INT1\r", kWholeTrace)
             .answer("TRAC? INT1\r", "#42000" + std::string(100, '\x01'));
         auto session = clocked(device, fake);
-        LiveLoopConfig config;
-        config.link = LiveLink::Visa;
-        config.visa = session.get();
+        LiveLoopConfig config = visaConfig(*session, fake);
         config.maxFailures = kFailuresToLose;
         EXPECT_EQ(waitsUntilLost(fake, std::move(config), oneChannel()), ms({100, 10, 200, 100, 100, 100}))
             << "VISA";
@@ -181,9 +188,7 @@ TEST(LiveLoopPacing, AMapFrameIsFollowedAtOnceByTheNextCycle) {
     auto device = std::make_shared<link::FakeDevice>();
     device->expect("TRAC:BITMAP?\r", kWholeMap).expect("TRAC:BITMAP?\r", kWholeMap);
     auto session = clocked(device, fake);
-    LiveLoopConfig config;
-    config.link = LiveLink::Visa;
-    config.visa = session.get();
+    LiveLoopConfig config = visaConfig(*session, fake);
     config.maxFailures = kFailuresToLose;
     auto settings = oneChannel();
     settings.persistenceOn = true;
@@ -271,10 +276,7 @@ TEST(LiveLoopPersistence, ASwitchDrawsNothingReadInTheModeLeft) {
         auto device = std::make_shared<link::FakeDevice>();
         device->expect("TRAC? INT1\r", kWholeTrace);
         auto session = clocked(device, fake);
-        LiveLoopConfig config;
-        config.link = LiveLink::Visa;
-        config.visa = session.get();
-        config.clock = &fake;
+        LiveLoopConfig config = visaConfig(*session, fake);
         LiveLoop loop(std::move(config), oneChannel());
         loop.start();
         ASSERT_TRUE(waitFor([&] { return loop.framesDelivered() == 1; }));
@@ -291,10 +293,7 @@ TEST(LiveLoopPersistence, ASwitchDrawsNothingReadInTheModeLeft) {
         auto device = std::make_shared<link::FakeDevice>();
         device->expect("TRAC? INT1\r", kWholeTrace);
         auto session = clocked(device, fake);
-        LiveLoopConfig config;
-        config.link = LiveLink::Visa;
-        config.visa = session.get();
-        config.clock = &fake;
+        LiveLoopConfig config = visaConfig(*session, fake);
         auto settings = oneChannel();
         settings.persistenceOn = true;
         ASSERT_TRUE(session->busy().tryAcquire());
