@@ -40,7 +40,7 @@ inline constexpr RunLocale kRunLocales[] = {kCLocale, kFrenchLocale, kGermanLoca
 inline constexpr const char* kRunFolderVariable = "VKDORAN_LOCALE_RUN_FOLDER";
 inline constexpr const char* kRunDecimalVariable = "VKDORAN_LOCALE_RUN_DECIMAL";
 
-// A program's start-up, its file writing and reading, and its reading back: a minute at most.
+// A program's start-up, its file writing and reading, and its reading back: three minutes at most.
 inline constexpr int kChildRunMs = 180000;
 inline constexpr int kLocaleCompileMs = 120000;
 
