@@ -197,17 +197,12 @@ QJsonObject readWorkbooks(const QStringList& books) {
 TEST(LocaleFiles, EveryFileIsTheSameWhateverTheLocale) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const fs::path base = dir.path().toStdString(), run = base / "run";
-    std::vector<std::map<std::string, std::string>> results;
-    for (const auto& locale : vk::testing::kRunLocales) {
-        SCOPED_TRACE(locale.name);
-        fs::create_directory(run);
-        const auto child = vk::testing::runTestUnder(kChildTest, locale, run);
-        EXPECT_TRUE(child.finished && child.exitCode == 0) << child.output;
-        fs::rename(run, base / locale.name);
-        results.push_back(vk::testing::filesUnder(base / locale.name));
+    const fs::path base = dir.path().toStdString();
+    const auto results = vk::testing::runUnderEveryLocale(kChildTest, base);
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        SCOPED_TRACE(vk::testing::kRunLocales[r].name);
         for (const auto& name : kExpectedFiles)
-            EXPECT_TRUE(results.back().contains(name)) << name;
+            EXPECT_TRUE(results[r].contains(name)) << name;
     }
     // Every file byte for byte as the "C" run wrote it; the workbooks part by part (each holds the
     // time it was made).

@@ -51,16 +51,7 @@ TEST_F(LoaderLocaleFilesRun, DISABLED_ReadAndWriteTheLoadersFiles) {
 TEST(LoaderLocaleFiles, EveryFileIsTheSameWhateverTheLocale) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const fs::path base = tmp.path().toStdString(), run = base / "run";
-    std::vector<std::map<std::string, std::string>> results;
-    for (const auto& locale : vk::testing::kRunLocales) {
-        SCOPED_TRACE(locale.name);
-        fs::create_directory(run);
-        const auto child = vk::testing::runTestUnder(kLoaderChildTest, locale, run);
-        EXPECT_TRUE(child.finished && child.exitCode == 0) << child.output;
-        fs::rename(run, base / locale.name);
-        results.push_back(vk::testing::filesUnder(base / locale.name));
-    }
+    auto results = vk::testing::runUnderEveryLocale(kLoaderChildTest, tmp.path().toStdString());
     // The versions, the 13 images and the choices.
     EXPECT_EQ(results[0].size(), 15u);
     EXPECT_TRUE(results[0].contains("images/dv8-M_1.07.hex"));

@@ -22,6 +22,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace vk::testing {
 
@@ -130,6 +131,23 @@ inline std::map<std::string, std::string> filesUnder(const std::filesystem::path
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return files;
+}
+
+// Runs `test` under each of kRunLocales in turn, each run with a fresh folder for its files, kept
+// as base/<locale name>; returns the files of each run, in the order of kRunLocales.
+inline std::vector<std::map<std::string, std::string>>
+runUnderEveryLocale(const std::string& test, const std::filesystem::path& base) {
+    std::vector<std::map<std::string, std::string>> results;
+    const std::filesystem::path run = base / "run";
+    for (const RunLocale& locale : kRunLocales) {
+        SCOPED_TRACE(locale.name);
+        std::filesystem::create_directory(run);
+        const ChildRun child = runTestUnder(test, locale, run);
+        EXPECT_TRUE(child.finished && child.exitCode == 0) << child.output;
+        std::filesystem::rename(run, base / locale.name);
+        results.push_back(filesUnder(base / locale.name));
+    }
+    return results;
 }
 
 } // namespace vk::testing
