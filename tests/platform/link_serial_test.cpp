@@ -285,6 +285,32 @@ TEST_F(SerialLinkTest, ALineSettingThatFailsInADrainIsReportedAndTheLineSetAgain
     }
 }
 
+TEST_F(SerialLinkTest, ADrainAfterAFailedLineSettingStillDrainsAndKeepsTheFailureForTheNextTransfer) {
+    ASSERT_EQ(session_->setFlowControl(FlowControl::XonXoff), kSuccess);
+    for (const auto failing : {FailingLineSetting::XonXoffOff, FailingLineSetting::XonXoffOn}) {
+        const int which = static_cast<int>(failing);
+        peerSends("REFUSED");
+        settle();
+        failingLineSetting = failing;
+        session_->drainAndFlush();
+        failingLineSetting = FailingLineSetting::None;
+        // A second reply judged bad: the drain reads it away whole, whatever failed before it.
+        peerSends("OLD REPLY\n");
+        settle();
+        EXPECT_EQ(session_->drainAndFlush(), 10u) << which;
+        // The failure is still told, once, by the next transfer, which sets the line again.
+        EXPECT_EQ(session_->write("A"), kErrorIo) << which;
+        EXPECT_NE(deviceSettings().c_iflag & IXON, 0u) << which;
+        EXPECT_EQ(session_->write("B"), kSuccess) << which;
+        EXPECT_EQ(peerReceived(), "B") << which;
+        // Nothing of the refused reply is read as the next one.
+        peerSends("NEW\n");
+        std::string text;
+        EXPECT_EQ(session_->read(text, 50), kSuccess) << which;
+        EXPECT_EQ(text, "NEW\n") << which;
+    }
+}
+
 TEST_F(SerialLinkTest, WritesReachThePeerAndClosedSessionsRefuse) {
     EXPECT_EQ(session_->write("\r*IDN?\r"), kSuccess);
     settle();

@@ -72,17 +72,17 @@ protected:
 
     Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline,
                         bool& end) override {
-        end = false;
-        if (const Status f = reportLineFault(); f < 0) return f;
-        for (;;) {
-            if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
-            const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
-                return ::read(fd_.get(), buffer, size);
-            });
-            if (n > 0) return kSuccess;
-            if (n == 0) return kErrorConnectionLost;
-            if (errno != EAGAIN && errno != EINTR) return kErrorIo;
+        if (const Status f = reportLineFault(); f < 0) {
+            end = false;
+            return f;
         }
+        return readAvailable(into, max, deadline, end);
+    }
+
+    // A line setting that failed stays pending through a drain: the drain reads the line all the
+    // same, and the next read or write reports the failure.
+    Status drainBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline, bool& end) override {
+        return readAvailable(into, max, deadline, end);
     }
 
     // An XOFF that the instrument sent holds our output until its XON, whatever is discarded.
@@ -120,6 +120,20 @@ protected:
     }
 
 private:
+    // Waits until the deadline for input and appends what arrived.
+    Status readAvailable(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline, bool& end) {
+        end = false;
+        for (;;) {
+            if (const Status w = waitStatus(waitReadable(fd_.get(), deadline)); w < 0) return w;
+            const ssize_t n = appendRead(into, max, [this](std::uint8_t* buffer, std::size_t size) {
+                return ::read(fd_.get(), buffer, size);
+            });
+            if (n > 0) return kSuccess;
+            if (n == 0) return kErrorConnectionLost;
+            if (errno != EAGAIN && errno != EINTR) return kErrorIo;
+        }
+    }
+
     // A line setting that failed (the line may be left without its flow control) is reported by
     // the next write or read, which first sets the line again as the attributes give it; while
     // that fails too, every write and read fails.

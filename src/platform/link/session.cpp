@@ -165,7 +165,7 @@ std::size_t Session::drainAndFlush(const DrainLimits& limits) {
         scratch.clear();
         bool end = false;
         const Status s =
-            receiveBytes(scratch, std::min(kChunkSize, limits.maxBytes - dropped), quietEnd, end);
+            drainBytes(scratch, std::min(kChunkSize, limits.maxBytes - dropped), quietEnd, end);
         // A time-out is the quiet line looked for; any other failure ends the drain too.
         if (s < 0 || scratch.empty()) break;
         dropped += scratch.size();

@@ -138,6 +138,11 @@ protected:
     // Backends that can avoid the intermediate copy override it.
     virtual Status receiveInto(std::span<std::uint8_t> buffer, std::size_t& got, Deadline deadline,
                                bool& end);
+    // What a drain reads: the same as receiveBytes, except that a failure the next read or write
+    // must report is kept for it (the drain itself reports nothing).
+    virtual Status drainBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline deadline, bool& end) {
+        return receiveBytes(into, max, deadline, end);
+    }
     virtual void discardInput() = 0;
     // Called by a drain only: output that the peer held back by flow control runs again.
     virtual void restartHeldOutput() {}
