@@ -39,7 +39,8 @@ struct LiveViewLink {
     // applies it, the Control panel only asks.
     std::function<void()> clearPlots;
     // The persistence flags were changed (after clearPlots, while the commit still holds the busy
-    // flag): the acquisition loop goes on in the new mode and nothing of the old one is drawn.
+    // flag; the accumulation mode also before it is sent): the acquisition loop goes on in the new
+    // mode and nothing of the old one is drawn.
     std::function<void()> persistenceChanged;
     // The instrument's colour index of each channel, read back from its settings (the live
     // colour tables follow them).

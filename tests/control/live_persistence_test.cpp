@@ -1,10 +1,13 @@
 // The Control panel's persistence switch while the live view runs, against the simulator over TCP
 // and over a pty, both ways: after the commit nothing read in the mode left is read or drawn, the
 // next reads are those of the new mode, and no map stays under the traces once persistence is off.
+// The same for the accumulation mode of an instrument whose frames come by UDP: no map is asked
+// once the instrument is told the mode is off, and none is drawn.
 #include "control/live/live_ids.h"
 #include "control/live/live_state.h"
 #include "control/live/live_view.h"
 #include "control_fixture.h"
+#include "instrument/identification.h"
 #include "instrument/instrument_globals.h"
 #include "platform/graph/graph_model.h"
 #include "platform/link/resource_manager.h"
@@ -54,6 +57,27 @@ std::vector<std::string> liveReadsAfter(const std::vector<std::string>& heard, c
     }
     return reads;
 }
+
+// The requests of the UDP live view ("/tracesScope", "/cumul") the simulator heard after the command.
+std::vector<std::string> udpRequestsAfter(const std::vector<std::string>& heard, const std::string& command) {
+    std::vector<std::string> requests;
+    const auto at = std::find_if(heard.begin(), heard.end(),
+                                 [&](const std::string& line) { return line.ends_with(" " + command); });
+    for (auto it = at; it != heard.end(); ++it)
+        if (const auto p = it->find(" UDP /"); p != std::string::npos) requests.push_back(it->substr(p + 5));
+    return requests;
+}
+
+// Waits that take real time, a fifth of what is asked: the live loop goes on meanwhile.
+class ShortRealWaits final : public clock::Clock {
+public:
+    std::chrono::milliseconds now() const override { return real_.now(); }
+    void sleep(clock::Duration d) override { real_.sleep(d / 5); }
+    std::int64_t wallSeconds() const override { return real_.wallSeconds(); }
+
+private:
+    clock::SystemClock real_;
+};
 
 class LivePersistence : public vk::testing::ControlTest {
 protected:
@@ -138,8 +162,77 @@ protected:
         EXPECT_FALSE(lv::liveViewRunning());
     }
 
+    // A model 4636 with firmware 4.10 (upper line, frames by UDP) on the simulator's TCP port over
+    // Ethernet, the panel open; its settings put the accumulation mode on.
+    void openUpperLinePanel(const vk::testing::InstrumentSim& sim) {
+        auto& g = instrumentGlobals();
+        g.ressource[kInterfaceEthernet] = "TCPIP0::127.0.0.1::" + std::to_string(sim.port()) + "::SOCKET";
+        ASSERT_GE(link::openResource(g.ressource[kInterfaceEthernet], g.session), 0);
+        g.ouverture = 1;
+        g.IdRessource = kInterfaceEthernet;
+        auto& s = g.SetUp;
+        s.identificationText = "KORVAL,2581683,0,4.10";
+        const auto id = identify(s.identificationText);
+        ASSERT_TRUE(id.upperLine);
+        s.FamilyCode = kFamilyCurrent;
+        applyIdentification(id, s, g.tables);
+        s.networkFramesAvailable = 1;
+        s.positionUnitsPerDivision = 22;
+        s.recordLength = 2500;
+        lv::liveState().udpPort = sim.outputPort("UDP");
+        ASSERT_EQ(open(), 0);
+        ASSERT_EQ(s.accumulationMode, 1);
+    }
+
     vk::testing::TempFolder folder_;
 };
+
+TEST_F(LivePersistence, AccumulationSwitchedBothWaysOverUdp) {
+    vk::testing::InstrumentSim sim(
+        {"--tcp", "--udp", "--live", "--live-mask", "9", "--settings", settingsFile()});
+    ASSERT_TRUE(sim.ready()) << sim.errors();
+    openUpperLinePanel(sim);
+    ShortRealWaits waits;
+    clock::ScopedClock useWaits(waits);
+    press(cp::LiveView);
+    ASSERT_TRUE(lv::liveViewRunning()) << sim.errors();
+    const auto& st = lv::liveState();
+    ASSERT_TRUE(waitFor([&] { return st.framesDrawn >= 2; }));
+    ASSERT_EQ(plotsOf(graph::PlotKind::Intensity), 1);
+
+    // Off: from the commit on no map is asked, none is drawn, and the one drawn is gone.
+    auto drawn = st.framesDrawn;
+    commit(cp::Persistence, 0);
+    ASSERT_EQ(instrumentGlobals().SetUp.accumulationMode, 0);
+    bool mapDrawn = false;
+    ASSERT_TRUE(waitFor([&] {
+        mapDrawn = mapDrawn || plotsOf(graph::PlotKind::Intensity) > 0;
+        return st.framesDrawn >= drawn + 3;
+    }));
+    EXPECT_FALSE(mapDrawn) << "an accumulation map drawn after the mode was switched off";
+    EXPECT_GT(plotsOf(graph::PlotKind::Polygon), 0);
+    auto requests = udpRequestsAfter(sim.heard(), "DISP:TRAC:MODE NORM");
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/cumul"), 0)
+        << "a map asked once the mode was off";
+
+    // On: every frame drawn after the commit has its map under the traces.
+    drawn = st.framesDrawn;
+    commit(cp::Persistence, 1);
+    ASSERT_EQ(instrumentGlobals().SetUp.accumulationMode, 1);
+    bool tracesWithoutMap = false;
+    ASSERT_TRUE(waitFor([&] {
+        tracesWithoutMap = tracesWithoutMap || (plotsOf(graph::PlotKind::Polygon) > 0 &&
+                                                plotsOf(graph::PlotKind::Intensity) != 1);
+        return st.framesDrawn >= drawn + 3;
+    }));
+    EXPECT_FALSE(tracesWithoutMap) << "traces drawn without the map after the mode was switched on";
+    requests = udpRequestsAfter(sim.heard(), "DISP:TRAC:MODE ACC");
+    EXPECT_GE(std::count(requests.begin(), requests.end(), "/cumul"), 3);
+
+    press(cp::LiveView);
+    EXPECT_FALSE(lv::liveViewRunning());
+}
 
 TEST_F(LivePersistence, SwitchedBothWaysOverTcp) {
     vk::testing::InstrumentSim sim({"--tcp", "--live", "--live-mask", "3", "--settings", settingsFile()});

@@ -136,6 +136,37 @@ TEST_F(LiveWindow, MapsAreDrawnWithTheGridOverThem) {
     EXPECT_EQ(g.plots()[1].x.values.size(), 34u);
 }
 
+TEST_F(LiveWindow, AnAccumulationMapIsDrawnOnlyWhileTheModeIsOnAndNeverPilesUp) {
+    auto& g = open();
+    auto& s = ins::instrumentGlobals().SetUp;
+    s.liveGrid = 1;
+    auto withMap = [](std::int32_t base) {
+        auto f = frame(2, base);
+        f.accumulationCells.assign(il::kAccumulationBytes, 3);
+        return f;
+    };
+    auto count = [&](graph::PlotKind kind) {
+        return std::count_if(g.plots().begin(), g.plots().end(),
+                             [&](const auto& p) { return p.kind == kind; });
+    };
+    // On: each frame's map (with its grid) replaces the last one, under the two traces.
+    s.accumulationMode = 1;
+    for (int i = 0; i < 3; ++i)
+        applyFrame(withMap(0x70000 + i));
+    EXPECT_EQ(count(graph::PlotKind::Intensity), 1);
+    EXPECT_EQ(g.plots().size(), 4u); // the map, its grid and the two traces
+    // A frame without a map takes it away, grid and all.
+    applyFrame(frame(2, 0x70000));
+    EXPECT_EQ(count(graph::PlotKind::Intensity), 0);
+    EXPECT_EQ(g.plots().size(), 2u);
+    // Off: a map that comes with a frame is not drawn.
+    applyFrame(withMap(0x70000));
+    s.accumulationMode = 0;
+    applyFrame(withMap(0x70000));
+    EXPECT_EQ(count(graph::PlotKind::Intensity), 0);
+    EXPECT_EQ(g.plots().size(), 2u);
+}
+
 TEST_F(LiveWindow, FullScreenTwiceReturnsAndControlPanelCloseStopsTheView) {
     auto& sh = shell::shellState();
     const int main = ui::loadPanel(0, sh.directory / "vkdoran.uir", shell::panel_number::MainPanel);

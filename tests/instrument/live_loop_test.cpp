@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace vk::instrument::live {
@@ -35,6 +37,8 @@ public:
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    // Called with the last request each time its reply is waited for.
+    void beforeEachReply(std::function<void(const std::string&)> hook) { beforeReply_ = std::move(hook); }
 
 protected:
     link::Status sendBytes(std::span<const std::uint8_t> data, std::size_t& written, Deadline) override {
@@ -43,6 +47,7 @@ protected:
             std::lock_guard lock(mutex_);
             requests_.push_back(now);
         }
+        lastRequest_.assign(data.begin(), data.end());
         refused_ = closed_ && closed_(now);
         if (!refused_) return inner_->write(data, &written);
         written = data.size();
@@ -50,6 +55,7 @@ protected:
     }
     link::Status receiveBytes(std::vector<std::uint8_t>& into, std::size_t max, Deadline,
                               bool& end) override {
+        if (beforeReply_) beforeReply_(lastRequest_);
         if (refused_) {
             refused_ = false;
             return link::kErrorConnectionLost;
@@ -73,6 +79,8 @@ private:
     clock::FakeClock& clock_;
     std::function<bool(milliseconds)> closed_;
     bool refused_ = false;
+    std::string lastRequest_;
+    std::function<void(const std::string&)> beforeReply_;
     mutable std::mutex mutex_;
     std::vector<milliseconds> requests_;
 };
@@ -311,6 +319,78 @@ TEST(LiveLoopPersistence, ASwitchDrawsNothingReadInTheModeLeft) {
         ASSERT_TRUE(frame.has_value());
         EXPECT_FALSE(frame->map);
         EXPECT_TRUE(frame->carried[0]);
+    }
+}
+
+TEST(LiveLoopAccumulation, ASwitchOverUdpDrawsNothingReadInTheModeLeft) {
+    // Each case: the mode at the start, and whether the switch comes while a frame waits for the UI
+    // (the second cycle held meanwhile) or while the second cycle waits for its traces. The
+    // instrument answers the first three traces requests and every map request; then it is silent.
+    struct Case {
+        const char* name;
+        bool accumulationBefore;
+        bool inFlight;
+    };
+    const std::string cumul = std::string(8, '\0') + std::string(kAccumulationBytes, '\x03');
+    for (const Case& c :
+         {Case{"off, a frame waiting", true, false}, Case{"off, a frame in flight", true, true},
+          Case{"on, a frame waiting", false, false}, Case{"on, a frame in flight", false, true}}) {
+        SCOPED_TRACE(c.name);
+        clock::FakeClock fake;
+        auto device = std::make_shared<link::FakeDevice>();
+        auto own = clocked(device, fake);
+        auto* session = own.get();
+        session->setTimeout(500);
+        LiveLoopConfig config;
+        config.link = LiveLink::Udp;
+        config.own = std::move(own);
+        config.request = "/tracesScope";
+        config.maxFailures = 1000000;
+        config.giveUpAfter = std::chrono::hours(1);
+        config.clock = &fake;
+        LiveSettings before;
+        before.accumulation = c.accumulationBefore;
+        LiveSettings after = before;
+        after.accumulation = !c.accumulationBefore;
+        LiveLoop loop(std::move(config), before);
+        std::atomic<std::size_t> requestsAtSwitch{0};
+        std::atomic<bool> switched{false};
+        auto switchMode = [&] {
+            loop.updateSettings(after);
+            requestsAtSwitch = device->writes().size();
+            switched = true;
+        };
+        int tracesAsked = 0; // loop thread only
+        session->beforeEachReply([&](const std::string& request) {
+            if (request == "/cumul") device->queue(cumul);
+            if (request != "/tracesScope") return;
+            if (++tracesAsked <= 3) device->queue(kEmptyTraces);
+            if (tracesAsked != 2) return;
+            if (c.inFlight)
+                switchMode();
+            else
+                waitFor([&] { return switched.load(); });
+        });
+        loop.start();
+        if (!c.inFlight) {
+            ASSERT_TRUE(waitFor([&] { return loop.framesDelivered() == 1; }));
+            switchMode();
+            EXPECT_FALSE(loop.takeFrame().has_value()) << "the frame read in the mode left is drawn";
+        }
+        ASSERT_TRUE(waitFor([&] {
+            return switched && loop.framesDelivered() >= 2 && device->writes().size() > requestsAtSwitch + 4;
+        }));
+        loop.stop();
+        // The cycle under way at the switch brought nothing; the frame after it is of the new mode.
+        EXPECT_EQ(loop.framesDelivered(), 2u);
+        const auto frame = loop.takeFrame();
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(frame->accumulationCells.empty(), !after.accumulation);
+        // No map is asked once the mode is off; once on, one with the traces the instrument answered.
+        const auto writes = device->writes();
+        const auto maps = std::count(writes.begin() + std::ptrdiff_t(requestsAtSwitch.load()), writes.end(),
+                                     std::string("/cumul"));
+        EXPECT_EQ(maps, after.accumulation ? 1 : 0);
     }
 }
 

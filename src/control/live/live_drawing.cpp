@@ -27,8 +27,8 @@ constexpr std::array<int, 34> kGridY{0x60000, 0xA0000, 0xA0000, 0x60000, 0x60000
                                      0x90000, 0x90000, 0x88000, 0x88000, 0x80000, 0x80000, 0x78000,
                                      0x78000, 0x70000, 0x70000, 0x68000, 0x68000, 0x60000};
 
-void drawGrid(graph::GraphModel& g, double xScale) {
-    if (!instrumentGlobals().SetUp.liveGrid) return;
+graph::PlotHandle drawGrid(graph::GraphModel& g, double xScale) {
+    if (!instrumentGlobals().SetUp.liveGrid) return 0;
     std::vector<double> x(kGridX.size()), y(kGridY.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
         x[i] = kGridX[i] * xScale;
@@ -37,7 +37,16 @@ void drawGrid(graph::GraphModel& g, double xScale) {
     const auto colour = graph::Colour(shell::shellState().color[shell::colour_entry::Grid]);
     graph::TraceStyle style;
     style.colour = colour;
-    g.plotXY(x, y, style, graph::Redraw::Delayed);
+    return g.plotXY(x, y, style, graph::Redraw::Delayed);
+}
+
+// Takes the accumulation map and its grid off the graph.
+void deleteAccumulationMap(graph::GraphModel& g) {
+    auto& st = liveState();
+    for (int* handle : {&st.accumulationPlot, &st.accumulationGrid}) {
+        if (*handle) g.deletePlot(*handle, graph::Redraw::Delayed);
+        *handle = 0;
+    }
 }
 
 graph::PlotHandle drawMap(graph::GraphModel& g, const std::vector<std::uint8_t>& cells, int columns, int rows,
@@ -123,7 +132,7 @@ void clearLivePlots() {
     auto& st = liveState();
     if (auto* g = st.panel ? ui::graphModel(st.panel, rt::Graph) : nullptr) g->deleteAllPlots();
     st.HandleVoie = {};
-    st.accumulationPlot = 0;
+    st.accumulationPlot = st.accumulationGrid = 0;
 }
 
 void colourIndexesRead(const std::array<int, 4>& colourIndexes) {
@@ -152,18 +161,20 @@ void applyFrame(const il::LiveFrame& frame) {
     if (!anyOn || frame.map) {
         g->deleteAllPlots(graph::Redraw::Delayed);
         st.HandleVoie = {};
-        st.accumulationPlot = 0;
+        st.accumulationPlot = st.accumulationGrid = 0;
     }
     if (frame.map) {
         drawMap(*g, frame.mapCells, il::kMapColumns, il::kMapRows, graph::kPersistencePaletteSize, mapScale);
         drawGrid(*g, mapScale);
         return;
     }
-    if (!frame.accumulationCells.empty()) {
-        if (st.accumulationPlot) g->deletePlot(st.accumulationPlot, graph::Redraw::Delayed);
+    // The accumulation map is drawn only while the mode is on; a frame without one takes the last
+    // one away.
+    deleteAccumulationMap(*g);
+    if (s.accumulationMode && !frame.accumulationCells.empty()) {
         st.accumulationPlot = drawMap(*g, frame.accumulationCells, il::kAccumulationColumns,
                                       il::kAccumulationRows, 16, mapScale);
-        drawGrid(*g, mapScale);
+        st.accumulationGrid = drawGrid(*g, mapScale);
     }
 
     std::array<std::vector<double>, 4> ys;

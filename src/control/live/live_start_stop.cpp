@@ -357,7 +357,7 @@ void closeSequence() {
     if (shell::shellState().grafic == shell::kLiveWindowActive) shell::shellState().grafic = shell::kNoGraph;
     st.panel = 0;
     st.HandleVoie = {};
-    st.accumulationPlot = 0;
+    st.accumulationPlot = st.accumulationGrid = 0;
     st.lastRelease.reset();
 }
 
@@ -384,7 +384,7 @@ void sizeEvent(int panel) {
     AfficheRepere();
     g->deleteAllPlots();
     st.HandleVoie = {};
-    st.accumulationPlot = 0;
+    st.accumulationPlot = st.accumulationGrid = 0;
 }
 
 // The graph windows' pop-up menu, without the items that do not apply to the live window.

@@ -24,7 +24,8 @@ struct LiveViewState {
     bool udp = false;
     int NbPtsTrame = 500;
     std::array<std::array<int, 8>, 4> HandleVoie{};
-    int accumulationPlot = 0;
+    int accumulationPlot = 0; // the accumulation map under the traces, and the grid drawn over it
+    int accumulationGrid = 0;
     std::array<std::array<std::uint32_t, 8>, 5> CoulDegrad{};
     // Instrument colour index -> row of the base gradients (the settings read-back may refine it).
     std::array<int, 8> CorrespondCoul{0, 2, 1, 2, 0, 3, 4, 2};

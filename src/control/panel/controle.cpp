@@ -114,6 +114,9 @@ void persistence(int panel, int v, InstrumentDriver& d, link::Session& session, 
         persistenceStep(v, s.persistenceOn, s.networkFramesAvailable != 0, s.upperLine != 0);
     if (step.kind == PersistenceStep::Kind::Accumulation) {
         s.accumulationMode = step.accumulationMode;
+        // Over UDP the loop asks the map itself, holding no busy flag: it goes on in the new mode
+        // before the instrument is told, and never asks a map once the mode is off.
+        callLive(&LiveViewLink::persistenceChanged);
         if (s.accumulationMode == 1 && g.IdRessource != kInterfaceEthernet && liveRuns())
             ui::setVisible(panel, cp::AccumulationNotice, true);
         out.add(d.setAccumulation(session, s.eyeFormAvailable, s.accumulationMode));

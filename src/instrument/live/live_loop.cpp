@@ -54,8 +54,15 @@ void LiveLoop::stop() {
 
 void LiveLoop::updateSettings(const LiveSettings& settings) {
     std::lock_guard lock(mutex_);
-    if (settings.persistenceOn != settings_.persistenceOn) mailbox_.reset();
+    if (!sameMode(settings, settings_)) mailbox_.reset();
     settings_ = settings;
+}
+
+bool LiveLoop::sameMode(const LiveSettings& a, const LiveSettings& b) const {
+    // Only UDP frames carry the accumulation map: over the other links the accumulation mode
+    // changes nothing the loop reads.
+    return a.persistenceOn == b.persistenceOn &&
+           (config_.link != LiveLink::Udp || a.accumulation == b.accumulation);
 }
 
 LiveSettings LiveLoop::settings() const {
@@ -74,7 +81,7 @@ bool LiveLoop::deliver(LiveFrame frame, const LiveSettings& cycleSettings) {
     bool wasEmpty = false;
     {
         std::lock_guard lock(mutex_);
-        if (settings_.persistenceOn != cycleSettings.persistenceOn) return false;
+        if (!sameMode(settings_, cycleSettings)) return false;
         wasEmpty = !mailbox_.has_value();
         mailbox_ = std::move(frame); // a frame the UI has not taken yet is replaced by the newer one
     }
@@ -203,7 +210,18 @@ bool LiveLoop::udpCycle(const LiveSettings& s, LiveFrame& frame, CycleFailure& f
         return false;
     }
     if (s.accumulation) {
-        if (session->write(std::string_view("/cumul")) < 0 || !receive()) return false;
+        // The map is asked only while the mode is still on: the mode is checked and the request
+        // sent under the lock that a switch takes, so that nothing is asked once it is off.
+        link::Status sent = link::kSuccess;
+        {
+            std::lock_guard lock(mutex_);
+            if (!settings_.accumulation) {
+                failure = {}; // switched off meanwhile: the traces read are of the mode left
+                return false;
+            }
+            sent = session->write(std::string_view("/cumul"));
+        }
+        if (sent < 0 || !receive()) return false;
         auto cells = parseAccumulation(std::span(buffer_).first(received));
         if (!cells) {
             // A late datagram would answer the next request: wait for it and drop it.

@@ -84,8 +84,9 @@ public:
     void stop();
     bool running() const { return run_.load(); }
 
-    // A change of the persistence flag drops the frame waiting in the mailbox, and the frames of
-    // cycles begun before it: they were read in the other mode.
+    // A change of mode (the persistence flag; over UDP also the accumulation mode) drops the frame
+    // waiting in the mailbox, and the frames of cycles begun before it: they were read in the
+    // other mode.
     void updateSettings(const LiveSettings& settings);
     // The frame waiting in the mailbox (UI thread), if any.
     std::optional<LiveFrame> takeFrame();
@@ -111,7 +112,9 @@ private:
     bool pause(std::chrono::milliseconds d);
     std::chrono::milliseconds now() const;
     LiveSettings settings() const;
-    // Leaves the frame in the mailbox unless the persistence flag changed since the cycle began.
+    // Whether two settings read frames the same way (caller holds mutex_ where they are current).
+    bool sameMode(const LiveSettings& a, const LiveSettings& b) const;
+    // Leaves the frame in the mailbox unless the mode changed since the cycle began.
     bool deliver(LiveFrame frame, const LiveSettings& cycleSettings);
 
     LiveLoopConfig config_;
