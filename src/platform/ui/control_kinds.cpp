@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -233,7 +234,9 @@ public:
     }
 };
 
-// Integer (QSpinBox) and real (QDoubleSpinBox) numeric controls.
+// Integer (QSpinBox) and real (QDoubleSpinBox) numeric controls. They show and read their numbers
+// in the C locale, as every text the programs format: "0.001", never "0,001", whatever the desktop's
+// locale (the C locale shows no group separator).
 template <class Spin>
 class Numeric : public Ranged<Spin, std::conditional_t<std::is_same_v<Spin, QDoubleSpinBox>, double, int>> {
     static constexpr bool kReal = std::is_same_v<Spin, QDoubleSpinBox>;
@@ -243,6 +246,7 @@ class Numeric : public Ranged<Spin, std::conditional_t<std::is_same_v<Spin, QDou
 public:
     Numeric(const ControlDef& d, QWidget* parent, int panel) : Base(d, panel) {
         auto* s = new Spin(parent);
+        s->setLocale(QLocale::c());
         s->setKeyboardTracking(false);
         if constexpr (kReal) {
             s->setDecimals(d.precision);
