@@ -495,6 +495,61 @@ TEST_P(EveryPanelLayout, FileDialogsWithinTheScreen) {
     EXPECT_TRUE(found.empty()) << joined(found);
 }
 
+// Beside a side panel entry as long as `entry`: every column heading of the file list whole and
+// every column in view, the chooser on the screen, and the side panel with what is left: each of its
+// entries whole, or the chooser as wide as the screen's available area (a longer entry then
+// scrolls in the panel, as in Qt's own dialog).
+std::vector<std::string> listKeptBeside(const QString& entry, const QFileDialog& dialog,
+                                        const std::string& name) {
+    const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!sidebar || !sidebar->isVisibleTo(&dialog)) return {name + ": no side panel shown"};
+    std::vector<std::string> out = vk::testing::headingProblems(&dialog, name);
+    const auto offScreen = screenProblems(dialog, name);
+    out.insert(out.end(), offScreen.begin(), offScreen.end());
+    const int screenLeft = dialog.screen()->availableGeometry().width() - dialog.frameGeometry().width();
+    bool listed = false;
+    const QAbstractItemModel* model = sidebar->model();
+    for (int row = 0; row < model->rowCount(sidebar->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, sidebar->rootIndex());
+        const QString text = index.data().toString();
+        listed = listed || text == entry;
+        const int need = sidebar->sizeHintForIndex(index).width();
+        if (need > sidebar->viewport()->width() && screenLeft > 0)
+            out.push_back(name + ": side panel entry of " + std::to_string(text.size()) +
+                          " characters shown " + std::to_string(sidebar->viewport()->width()) + " of the " +
+                          std::to_string(need) + " pixels it needs, the screen leaving " +
+                          std::to_string(screenLeft) + " more");
+    }
+    if (!listed)
+        out.push_back(name + ": no side panel entry of " + std::to_string(entry.size()) + " characters");
+    return out;
+}
+
+// A bookmarked folder with a long name (Qt keeps the side panel's entries for the next choosers): a
+// name of 20 characters fits beside the file list on the test platform's screen, 800 pixels wide;
+// beside longer ones the file list keeps its room and the side panel gets the rest.
+TEST_P(EveryPanelLayout, FileDialogsWithALongSidePanelEntry) {
+    for (const int length : {20, 50, 70, 100}) {
+        forgetFileDialogMemory();
+        const QString folderName(length, u'n');
+        const std::filesystem::path folder = home.path() / folderName.toStdString();
+        std::filesystem::create_directory(folder);
+        openOnce(home.path(), [&](QFileDialog& dialog) {
+            QList<QUrl> urls = dialog.sidebarUrls();
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
+            dialog.setSidebarUrls(urls);
+        });
+        const auto found = everyChooser(home.path(),
+                                        in("") + ", a side panel entry of " + std::to_string(length) +
+                                            " characters" + toolkitLanguageNow(),
+                                        [&](const QFileDialog& dialog, const std::string& name) {
+                                            return listKeptBeside(folderName, dialog, name);
+                                        });
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
 INSTANTIATE_TEST_SUITE_P(FiveLanguages, EveryPanelLayout, ::testing::Values(0, 1, 2, 3, 4));
 
 } // namespace

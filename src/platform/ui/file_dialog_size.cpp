@@ -10,15 +10,17 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <algorithm>
+#include <optional>
 
 namespace vk::ui {
 
 namespace {
 
 // How many pixels the widest line of columns of the dialog's detail views lacks to show whole,
-// after every column has been made as wide as its heading needs.
+// after every column has been made as wide as its heading needs; fewer than none: the pixels its
+// view has to spare beside them (none without a detail view).
 int widenColumns(QFileDialog& dialog) {
-    int missing = 0;
+    std::optional<int> missing;
     for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
         QHeaderView* header = view->header();
         int columns = 0;
@@ -32,9 +34,9 @@ int widenColumns(QFileDialog& dialog) {
         }
         // The columns show whole beside a vertical scroll bar, should the folder need one.
         const int room = view->maximumViewportSize().width() - view->verticalScrollBar()->sizeHint().width();
-        missing = std::max(missing, columns - room);
+        missing = std::max(missing.value_or(columns - room), columns - room);
     }
-    return missing;
+    return missing.value_or(0);
 }
 
 // How many pixels the side panel lacks for its widest entry to show whole. Its width may be the one
@@ -49,21 +51,30 @@ int sidebarShortfall(const QListView& sidebar) {
     return widest + 2 * sidebar.spacing() - sidebar.viewport()->width();
 }
 
-// Widens the side panel to its widest entry, taking the room from the pane beside it; returns the
-// pixels taken. A side panel the user folded away stays folded.
-int widenSidebar(QFileDialog& dialog) {
+// Widens the side panel towards its widest entry by at most `room` pixels, taking them from the pane
+// beside it; returns the pixels taken. A side panel the user folded away stays folded.
+int widenSidebar(QFileDialog& dialog, int room) {
     auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     auto* splitter = sidebar ? qobject_cast<QSplitter*>(sidebar->parentWidget()) : nullptr;
     if (!splitter) return 0;
     QList<int> sizes = splitter->sizes();
     const int i = splitter->indexOf(sidebar);
     if (i < 0 || i + 1 >= sizes.size() || sizes[i] == 0) return 0;
-    const int more = sidebarShortfall(*sidebar);
+    const int more = std::min(sidebarShortfall(*sidebar), room);
     if (more <= 0) return 0;
     sizes[i] += more;
     sizes[i + 1] = std::max(0, sizes[i + 1] - more);
     splitter->setSizes(sizes);
     return more;
+}
+
+// How many pixels wider the dialog may become within the available area of its screen (fewer than
+// none: it is already wider than that area).
+int roomOnScreen(const QFileDialog& dialog) {
+    const QScreen* screen = dialog.screen();
+    if (!screen) return QWIDGETSIZE_MAX;
+    const int frame = dialog.frameGeometry().width() - dialog.width();
+    return screen->availableGeometry().width() - frame - dialog.width();
 }
 
 // Gives the dialog the size `wanted`, bounded by the available area of its screen. (Where it goes
@@ -79,8 +90,15 @@ void resizeWithinScreen(QFileDialog& dialog, QSize wanted) {
 void fitDialog(QFileDialog& dialog) {
     if (dialog.testAttribute(Qt::WA_DontShowOnScreen)) return; // shown natively by the platform
     // The columns' need is measured before the side panel takes its room from theirs.
-    const int columns = std::max(0, widenColumns(dialog));
-    const int sidebar = widenSidebar(dialog);
+    const int missing = widenColumns(dialog);
+    const int columns = std::max(0, missing);
+    // The dialog grows within its screen by what its columns lack, or shrinks into the screen; the
+    // file list gets or gives the difference. The side panel may then take what the screen has left
+    // and what the list has beyond its columns' need, never that need: a longer entry scrolls in the
+    // panel, as in Qt's own dialog.
+    const int onScreen = roomOnScreen(dialog);
+    const int listSpare = std::min(columns, onScreen) - missing;
+    const int sidebar = widenSidebar(dialog, std::max(0, onScreen - columns) + std::max(0, listSpare));
     resizeWithinScreen(dialog, QSize(dialog.width() + columns + sidebar, dialog.height()));
 }
 
