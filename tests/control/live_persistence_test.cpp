@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 namespace live_persistence_test {
 
@@ -119,6 +121,21 @@ protected:
         ASSERT_EQ(open(), 0);
     }
 
+    // Commits `value` on the persistence ring as the user would and waits until `frames` more frames
+    // are drawn: whether `wrong` held once any of them was drawn (nothing when they never came).
+    std::optional<bool> commitAndWatch(int value, std::uint64_t frames, const std::function<bool()>& wrong) {
+        const auto& st = lv::liveState();
+        const auto drawn = st.framesDrawn;
+        commit(cp::Persistence, value);
+        bool seen = false;
+        if (!waitFor([&] {
+                seen = seen || wrong();
+                return st.framesDrawn >= drawn + frames;
+            }))
+            return std::nullopt;
+        return seen;
+    }
+
     // Persistence switched on, then off, while the live view runs.
     void switchBothWays(const vk::testing::InstrumentSim& sim) {
         press(cp::LiveView);
@@ -127,29 +144,19 @@ protected:
         ASSERT_TRUE(waitFor([&] { return st.framesDrawn >= 2; }));
         ASSERT_GT(plotsOf(graph::PlotKind::Polygon), 0);
 
-        auto drawn = st.framesDrawn;
-        commit(cp::Persistence, 1);
+        const auto tracesDrawn = commitAndWatch(1, 2, [] { return plotsOf(graph::PlotKind::Polygon) > 0; });
         ASSERT_EQ(instrumentGlobals().SetUp.persistenceOn, 1);
-        bool tracesDrawn = false;
-        ASSERT_TRUE(waitFor([&] {
-            tracesDrawn = tracesDrawn || plotsOf(graph::PlotKind::Polygon) > 0;
-            return st.framesDrawn >= drawn + 2;
-        }));
-        EXPECT_FALSE(tracesDrawn) << "traces drawn after persistence was switched on";
+        ASSERT_TRUE(tracesDrawn.has_value());
+        EXPECT_FALSE(*tracesDrawn) << "traces drawn after persistence was switched on";
         EXPECT_EQ(plotsOf(graph::PlotKind::Intensity), 1);
         auto reads = liveReadsAfter(sim.heard(), ":DISP:PERS 1");
         ASSERT_FALSE(reads.empty());
         EXPECT_EQ(reads, std::vector<std::string>(reads.size(), "TRAC:BITMAP?"));
 
-        drawn = st.framesDrawn;
-        commit(cp::Persistence, 0);
+        const auto mapDrawn = commitAndWatch(0, 2, [] { return plotsOf(graph::PlotKind::Intensity) > 0; });
         ASSERT_EQ(instrumentGlobals().SetUp.persistenceOn, 0);
-        bool mapDrawn = false;
-        ASSERT_TRUE(waitFor([&] {
-            mapDrawn = mapDrawn || plotsOf(graph::PlotKind::Intensity) > 0;
-            return st.framesDrawn >= drawn + 2;
-        }));
-        EXPECT_FALSE(mapDrawn) << "a map drawn after persistence was switched off";
+        ASSERT_TRUE(mapDrawn.has_value());
+        EXPECT_FALSE(*mapDrawn) << "a map drawn after persistence was switched off";
         EXPECT_EQ(plotsOf(graph::PlotKind::Intensity), 0) << "a map left under the traces";
         EXPECT_GT(plotsOf(graph::PlotKind::Polygon), 0);
         reads = liveReadsAfter(sim.heard(), ":DISP:PERS 0");
@@ -201,15 +208,10 @@ TEST_F(LivePersistence, AccumulationSwitchedBothWaysOverUdp) {
     ASSERT_EQ(plotsOf(graph::PlotKind::Intensity), 1);
 
     // Off: from the commit on no map is asked, none is drawn, and the one drawn is gone.
-    auto drawn = st.framesDrawn;
-    commit(cp::Persistence, 0);
+    const auto mapDrawn = commitAndWatch(0, 3, [] { return plotsOf(graph::PlotKind::Intensity) > 0; });
     ASSERT_EQ(instrumentGlobals().SetUp.accumulationMode, 0);
-    bool mapDrawn = false;
-    ASSERT_TRUE(waitFor([&] {
-        mapDrawn = mapDrawn || plotsOf(graph::PlotKind::Intensity) > 0;
-        return st.framesDrawn >= drawn + 3;
-    }));
-    EXPECT_FALSE(mapDrawn) << "an accumulation map drawn after the mode was switched off";
+    ASSERT_TRUE(mapDrawn.has_value());
+    EXPECT_FALSE(*mapDrawn) << "an accumulation map drawn after the mode was switched off";
     EXPECT_GT(plotsOf(graph::PlotKind::Polygon), 0);
     auto requests = udpRequestsAfter(sim.heard(), "DISP:TRAC:MODE NORM");
     ASSERT_FALSE(requests.empty());
@@ -217,16 +219,12 @@ TEST_F(LivePersistence, AccumulationSwitchedBothWaysOverUdp) {
         << "a map asked once the mode was off";
 
     // On: every frame drawn after the commit has its map under the traces.
-    drawn = st.framesDrawn;
-    commit(cp::Persistence, 1);
+    const auto tracesWithoutMap = commitAndWatch(1, 3, [] {
+        return plotsOf(graph::PlotKind::Polygon) > 0 && plotsOf(graph::PlotKind::Intensity) != 1;
+    });
     ASSERT_EQ(instrumentGlobals().SetUp.accumulationMode, 1);
-    bool tracesWithoutMap = false;
-    ASSERT_TRUE(waitFor([&] {
-        tracesWithoutMap = tracesWithoutMap || (plotsOf(graph::PlotKind::Polygon) > 0 &&
-                                                plotsOf(graph::PlotKind::Intensity) != 1);
-        return st.framesDrawn >= drawn + 3;
-    }));
-    EXPECT_FALSE(tracesWithoutMap) << "traces drawn without the map after the mode was switched on";
+    ASSERT_TRUE(tracesWithoutMap.has_value());
+    EXPECT_FALSE(*tracesWithoutMap) << "traces drawn without the map after the mode was switched on";
     requests = udpRequestsAfter(sim.heard(), "DISP:TRAC:MODE ACC");
     EXPECT_GE(std::count(requests.begin(), requests.end(), "/cumul"), 3);
 

@@ -83,6 +83,15 @@ protected:
         return bytes;
     }
 
+    // A reply judged bad, drained while the line setting `failing` fails.
+    void drainARefusedReplyWhile(FailingLineSetting failing) {
+        peerSends("REFUSED");
+        settle();
+        failingLineSetting = failing;
+        session_->drainAndFlush();
+        failingLineSetting = FailingLineSetting::None;
+    }
+
     termios deviceSettings() const {
         termios t{};
         const int fd = ::open(pair_->programEnd().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
@@ -272,11 +281,7 @@ TEST_F(SerialLinkTest, ALineSettingThatFailsInADrainIsReportedAndTheLineSetAgain
     ASSERT_EQ(session_->setFlowControl(FlowControl::XonXoff), kSuccess);
     for (const auto failing : {FailingLineSetting::XonXoffOff, FailingLineSetting::XonXoffOn}) {
         const int which = static_cast<int>(failing);
-        peerSends("REFUSED");
-        settle();
-        failingLineSetting = failing;
-        session_->drainAndFlush();
-        failingLineSetting = FailingLineSetting::None;
+        drainARefusedReplyWhile(failing);
         // The next transfer reports the failure and sets the line again as the attributes say.
         EXPECT_EQ(session_->write("A"), kErrorIo) << which;
         EXPECT_NE(deviceSettings().c_iflag & IXON, 0u) << which;
@@ -289,11 +294,7 @@ TEST_F(SerialLinkTest, ADrainAfterAFailedLineSettingStillDrainsAndKeepsTheFailur
     ASSERT_EQ(session_->setFlowControl(FlowControl::XonXoff), kSuccess);
     for (const auto failing : {FailingLineSetting::XonXoffOff, FailingLineSetting::XonXoffOn}) {
         const int which = static_cast<int>(failing);
-        peerSends("REFUSED");
-        settle();
-        failingLineSetting = failing;
-        session_->drainAndFlush();
-        failingLineSetting = FailingLineSetting::None;
+        drainARefusedReplyWhile(failing);
         // A second reply judged bad: the drain reads it away whole, whatever failed before it.
         peerSends("OLD REPLY\n");
         settle();
