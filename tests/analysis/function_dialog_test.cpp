@@ -8,7 +8,12 @@
 #include "shell/display_ui_fixture.h"
 #include "shell/graph_windows/result_window.h"
 #include "shell/results/function_result_file.h"
+#include "support/locale_runs.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <cmath>
 #include <numbers>
 
@@ -35,6 +40,24 @@ protected:
         const int plot = addTrace(w_, slot, d, raw);
         graphOf(w_).setCursorIndex(1, plot, 3);
         return plot;
+    }
+
+    // What a user types into a numeric field of a page, ended by Enter, as keys.
+    void type(int p, int control, const std::string& text) {
+        auto* spin = qobject_cast<QAbstractSpinBox*>(ui::controlWidget(page(p), control));
+        ASSERT_TRUE(spin);
+        spin->selectAll();
+        const auto press = [spin](int key, const QString& typed) {
+            QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, typed);
+            QApplication::sendEvent(spin, &e);
+        };
+        for (char c : text)
+            press(c, QString(QChar(c)));
+        press(Qt::Key_Return, "\r");
+    }
+    std::string shown(int p, int control) {
+        auto* spin = qobject_cast<QAbstractSpinBox*>(ui::controlWidget(page(p), control));
+        return spin ? spin->text().toStdString() : "no spin box";
     }
 
     // Display command 61; the dialog's handle (0 when it did not open).
@@ -318,6 +341,70 @@ TEST_F(FunctionDialogTest, PowerPageAveragesAndRefusesBadCounts) {
     EXPECT_EQ(files::sampleAt(r.trace.samples, 999), 0.0);
     EXPECT_NEAR(files::sampleAt(r.trace.samples, 1000), 1.0, 1e-12);
     EXPECT_TRUE(legendShown(r.w, 0));
+}
+
+// The real-valued fields as a user types into them, in a program started under the "C" locale and
+// under the French and German ones: a comma and a point are both the decimal mark, and a text that
+// is not one number that way leaves the field with its last value. The field shows its number with
+// a point.
+constexpr const char* kTypedChildTest = "FunctionDialogTypedRun.DISABLED_ACommaOrAPointIsTheDecimalMark";
+
+using FunctionDialogTypedRun = FunctionDialogTest;
+
+// Run by the parent test below, once for each locale.
+TEST_F(FunctionDialogTypedRun, DISABLED_ACommaOrAPointIsTheDecimalMark) {
+    ASSERT_FALSE(runFolder().empty()) << "started by FunctionDialogTyped.ACommaOrAPointIsTheDecimalMark only";
+    expectStartedAsTheProgramsStart();
+    ASSERT_FALSE(HasFatalFailure());
+    traceWithCursor(0, volts(0.02, 1e-6), sine(5000, 40, 125));
+    F().activePage = an::page::Filter;
+    F().filterType = 9; // band-pass: both cut-offs shown
+    const int dialog = open();
+    ASSERT_GT(dialog, 0);
+
+    struct Typed {
+        int page;
+        int control;
+        const char* text;
+        double value; // the field's value once Enter is pressed
+        const char* shown;
+    };
+    constexpr int kFilter = an::page::Filter, kPower = an::page::Power;
+    constexpr int kLow = id::filter_page::LowCutoff, kTime = id::power_page::Time;
+    for (const Typed& t : {
+             Typed{kFilter, kLow, "0,5", 0.5, "0.500"},
+             Typed{kFilter, kLow, "1,25", 1.25, "1.250"},
+             Typed{kFilter, kLow, "12,5", 12.5, "12.500"},
+             Typed{kFilter, kLow, "1,2,3", 12.5, "12.500"},
+             Typed{kFilter, kLow, "0.5", 0.5, "0.500"},
+             Typed{kFilter, kLow, "1.000,5", 0.5, "0.500"},
+             Typed{kFilter, kLow, "1,000", 1.0, "1.000"},
+             Typed{kFilter, kLow, "3,1415", 3.141, "3.141"}, // three decimals, as with a point
+             Typed{kPower, kTime, "3,1415", 3.1415, "3.141500"},
+             Typed{kPower, kTime, "0,001", 0.001, "0.001000"},
+             Typed{kPower, kTime, "1,2,3", 0.001, "0.001000"},
+         }) {
+        SCOPED_TRACE(std::string("typed ") + t.text);
+        type(t.page, t.control, t.text);
+        EXPECT_EQ(ui::doubleValue(page(t.page), t.control), t.value);
+        EXPECT_EQ(shown(t.page, t.control), t.shown);
+    }
+    ASSERT_TRUE(ui::isPanel(dialog));
+
+    // The filter is computed with the cut-offs typed.
+    type(kFilter, kLow, "0,5");
+    type(kFilter, id::filter_page::HighCutoff, "1,25");
+    press(dialog, id::function_panel::Ok);
+    EXPECT_EQ(F().lowCutoff, 0.5);
+    EXPECT_EQ(F().highCutoff, 1.25);
+    EXPECT_EQ(F().averagingTime, 0.001);
+    EXPECT_EQ(result().title, "Graph1 : Bandpass order 5 Flow 0.500kHz Fhigh 1.250kHz");
+}
+
+TEST(FunctionDialogTyped, ACommaOrAPointIsTheDecimalMark) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    runUnderEveryLocale(kTypedChildTest, tmp.path().toStdString());
 }
 
 } // namespace

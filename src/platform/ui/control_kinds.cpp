@@ -27,6 +27,7 @@
 #include <map>
 
 #include "platform/ui/control_impl.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/prompter.h"
 #include "platform/ui/qt_colour.h"
 #include "platform/ui/registry_internal.h"
@@ -236,7 +237,8 @@ public:
 
 // Integer (QSpinBox) and real (QDoubleSpinBox) numeric controls. They show and read their numbers
 // in the C locale, as every text the programs format: "0.001", never "0,001", whatever the desktop's
-// locale (the C locale shows no group separator).
+// locale (the C locale shows no group separator). A real one also reads a typed comma as the decimal
+// mark (decimal_spin_box.h).
 template <class Spin>
 class Numeric : public Ranged<Spin, std::conditional_t<std::is_same_v<Spin, QDoubleSpinBox>, double, int>> {
     static constexpr bool kReal = std::is_same_v<Spin, QDoubleSpinBox>;
@@ -245,7 +247,11 @@ class Numeric : public Ranged<Spin, std::conditional_t<std::is_same_v<Spin, QDou
 
 public:
     Numeric(const ControlDef& d, QWidget* parent, int panel) : Base(d, panel) {
-        auto* s = new Spin(parent);
+        Spin* s = nullptr;
+        if constexpr (kReal)
+            s = new DecimalSpinBox(parent);
+        else
+            s = new Spin(parent);
         s->setLocale(QLocale::c());
         s->setKeyboardTracking(false);
         if constexpr (kReal) {
