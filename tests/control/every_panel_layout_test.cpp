@@ -38,7 +38,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -495,59 +497,124 @@ TEST_P(EveryPanelLayout, FileDialogsWithinTheScreen) {
     EXPECT_TRUE(found.empty()) << joined(found);
 }
 
-// Beside a side panel entry as long as `entry`: every column heading of the file list whole and
-// every column in view, the chooser on the screen, and the side panel with what is left: each of its
-// entries whole, or the chooser as wide as the screen's available area (a longer entry then
-// scrolls in the panel, as in Qt's own dialog).
-std::vector<std::string> listKeptBeside(const QString& entry, const QFileDialog& dialog,
+// The view in which a chooser shows its files: its detail view, or its list in List view.
+const QAbstractItemView* fileList(const QFileDialog& dialog) {
+    for (const QString& name : {QStringLiteral("treeView"), QStringLiteral("listView")})
+        if (const auto* view = dialog.findChild<QAbstractItemView*>(name); view && view->isVisibleTo(&dialog))
+            return view;
+    return nullptr;
+}
+
+// Beside the side panel entries `entries`: the chooser in the view `mode`, every column heading of
+// the file list whole and every column in view (in Detail view), the file list at least `listWidth`
+// wide, the chooser on the screen, and the side panel with what is left: each of its entries whole,
+// unless the chooser is as wide as the screen's available area and the file list no wider than
+// `fairShare` (in List view: what the same chooser gives it in Detail view, where its headings need
+// it). A longer entry then scrolls in the panel, as in Qt's own dialog.
+std::vector<std::string> listKeptBeside(const QStringList& entries, QFileDialog::ViewMode mode, int listWidth,
+                                        std::optional<int> fairShare, const QFileDialog& dialog,
                                         const std::string& name) {
     const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
     if (!sidebar || !sidebar->isVisibleTo(&dialog)) return {name + ": no side panel shown"};
     std::vector<std::string> out = vk::testing::headingProblems(&dialog, name);
+    if (dialog.viewMode() != mode) out.push_back(name + ": not in the view mode Qt kept");
+    const QAbstractItemView* list = fileList(dialog);
+    if (!list) return {name + ": no file list shown"};
+    if (list->width() < listWidth)
+        out.push_back(name + ": file list " + std::to_string(list->width()) +
+                      " pixels wide, Qt's own dialog gives it " + std::to_string(listWidth));
     const auto offScreen = screenProblems(dialog, name);
     out.insert(out.end(), offScreen.begin(), offScreen.end());
     const int screenLeft = dialog.screen()->availableGeometry().width() - dialog.frameGeometry().width();
-    bool listed = false;
+    const int listLeft = fairShare ? list->width() - *fairShare : 0;
+    QStringList listed;
     const QAbstractItemModel* model = sidebar->model();
     for (int row = 0; row < model->rowCount(sidebar->rootIndex()); ++row) {
         const QModelIndex index = model->index(row, 0, sidebar->rootIndex());
         const QString text = index.data().toString();
-        listed = listed || text == entry;
+        listed.append(text);
         const int need = sidebar->sizeHintForIndex(index).width();
-        if (need > sidebar->viewport()->width() && screenLeft > 0)
-            out.push_back(name + ": side panel entry of " + std::to_string(text.size()) +
-                          " characters shown " + std::to_string(sidebar->viewport()->width()) + " of the " +
-                          std::to_string(need) + " pixels it needs, the screen leaving " +
-                          std::to_string(screenLeft) + " more");
+        if (need > sidebar->viewport()->width() && (screenLeft > 0 || listLeft > 0))
+            out.push_back(name + ": side panel entry \"" + text.toStdString() + "\" shown " +
+                          std::to_string(sidebar->viewport()->width()) + " of the " + std::to_string(need) +
+                          " pixels it needs, the screen leaving " + std::to_string(screenLeft) +
+                          " more and the file list " + std::to_string(list->width()) + " wide");
     }
-    if (!listed)
-        out.push_back(name + ": no side panel entry of " + std::to_string(entry.size()) + " characters");
+    for (const QString& entry : entries)
+        if (!listed.contains(entry))
+            out.push_back(name + ": no side panel entry \"" + entry.toStdString() + "\"");
     return out;
 }
 
-// A bookmarked folder with a long name (Qt keeps the side panel's entries for the next choosers): a
-// name of 20 characters fits beside the file list on the test platform's screen, 800 pixels wide;
-// beside longer ones the file list keeps its room and the side panel gets the rest.
-TEST_P(EveryPanelLayout, FileDialogsWithALongSidePanelEntry) {
+// Qt's own chooser as a first opening shows it, with `folders` bookmarked and in the view `mode`:
+// the width it gives its file list. Qt keeps the bookmarks and the mode for the next choosers.
+int qtsOwnFileListWidth(const std::filesystem::path& folder,
+                        const std::vector<std::filesystem::path>& folders, QFileDialog::ViewMode mode) {
+    forgetFileDialogMemory();
+    QFileDialog dialog(nullptr, QStringLiteral("Open"), QString::fromStdString(folder.string()));
+    QList<QUrl> urls = dialog.sidebarUrls();
+    for (const auto& f : folders)
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(f.string())));
+    dialog.setSidebarUrls(urls);
+    dialog.setViewMode(mode);
+    dialog.show();
+    ui::processEvents();
+    const QAbstractItemView* list = fileList(dialog);
+    return list ? list->width() : 0;
+}
+
+// Bookmarked folders, in the view `mode` (Qt keeps both for the next choosers): four whose names
+// begin alike and one with a long name. A name of 20 characters fits beside the file list on the
+// test platform's screen, 800 pixels wide; beside longer ones the file list keeps its room, at least
+// what Qt's own dialog gives it, and the side panel gets the rest.
+std::vector<std::string> longAndAlikeEntries(const std::filesystem::path& home, QFileDialog::ViewMode mode,
+                                             const std::string& where) {
+    std::vector<std::string> problems;
+    QStringList alike;
+    std::vector<std::filesystem::path> folders;
+    for (const char* day : {"lundi", "mardi", "mercredi", "jeudi"}) {
+        alike.append(QStringLiteral("Mesures_oscilloscope_") + day);
+        folders.push_back(home / alike.back().toStdString());
+        std::filesystem::create_directories(folders.back());
+    }
     for (const int length : {20, 50, 70, 100}) {
-        forgetFileDialogMemory();
-        const QString folderName(length, u'n');
-        const std::filesystem::path folder = home.path() / folderName.toStdString();
-        std::filesystem::create_directory(folder);
-        openOnce(home.path(), [&](QFileDialog& dialog) {
-            QList<QUrl> urls = dialog.sidebarUrls();
-            urls.append(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
-            dialog.setSidebarUrls(urls);
+        const QString longName(length, u'n');
+        std::vector<std::filesystem::path> bookmarked = folders;
+        bookmarked.push_back(home / longName.toStdString());
+        std::filesystem::create_directories(bookmarked.back());
+        const std::string here = where + ", a side panel entry of " + std::to_string(length) + " characters" +
+                                 toolkitLanguageNow();
+        // In List view, each chooser's file list as Detail view shows it.
+        std::map<std::string, int> detailWidths;
+        if (mode == QFileDialog::List) {
+            qtsOwnFileListWidth(home, bookmarked, QFileDialog::Detail);
+            everyChooser(home, here, [&](const QFileDialog& dialog, const std::string& name) {
+                if (const QAbstractItemView* list = fileList(dialog)) detailWidths[name] = list->width();
+                return std::vector<std::string>{};
+            });
+        }
+        const int listWidth = qtsOwnFileListWidth(home, bookmarked, mode);
+        if (listWidth <= 0) problems.push_back(here + ": Qt's own dialog shows no file list");
+        openOnce(home); // an earlier opening of the program's, whose widths Qt keeps
+        const auto found = everyChooser(home, here, [&](const QFileDialog& dialog, const std::string& name) {
+            std::optional<int> fairShare;
+            if (mode == QFileDialog::List) fairShare = detailWidths.count(name) ? detailWidths[name] : 0;
+            return listKeptBeside(alike + QStringList{longName}, mode, listWidth, fairShare, dialog, name);
         });
-        const auto found = everyChooser(home.path(),
-                                        in("") + ", a side panel entry of " + std::to_string(length) +
-                                            " characters" + toolkitLanguageNow(),
-                                        [&](const QFileDialog& dialog, const std::string& name) {
-                                            return listKeptBeside(folderName, dialog, name);
-                                        });
         problems.insert(problems.end(), found.begin(), found.end());
     }
-    EXPECT_TRUE(problems.empty()) << joined(problems);
+    return problems;
+}
+
+TEST_P(EveryPanelLayout, FileDialogsWithALongSidePanelEntry) {
+    const auto found = longAndAlikeEntries(home.path(), QFileDialog::Detail, in(", Detail view"));
+    EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+// Qt keeps the view mode a user picked in a chooser: in List view the detail view is hidden.
+TEST_P(EveryPanelLayout, FileDialogsInListViewWithALongSidePanelEntry) {
+    const auto found = longAndAlikeEntries(home.path(), QFileDialog::List, in(", List view"));
+    EXPECT_TRUE(found.empty()) << joined(found);
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveLanguages, EveryPanelLayout, ::testing::Values(0, 1, 2, 3, 4));

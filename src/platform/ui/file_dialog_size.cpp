@@ -16,9 +16,20 @@ namespace vk::ui {
 
 namespace {
 
+// Where the dialog shows its files in place of `view`: the detail view itself, or in List view the
+// list that stands beside it in the same stack (the detail view is then hidden, and never laid out).
+const QAbstractScrollArea& fileListShown(const QFileDialog& dialog, const QTreeView& view) {
+    if (view.isVisibleTo(&dialog)) return view;
+    if (const auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        list && list->isVisibleTo(&dialog))
+        return *list;
+    return view;
+}
+
 // How many pixels the widest line of columns of the dialog's detail views lacks to show whole,
 // after every column has been made as wide as its heading needs; fewer than none: the pixels its
-// view has to spare beside them (none without a detail view).
+// view has to spare beside them (none without a detail view). In List view the file list needs the
+// same room, so that it keeps its width whichever view the user picks.
 int widenColumns(QFileDialog& dialog) {
     std::optional<int> missing;
     for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
@@ -33,7 +44,8 @@ int widenColumns(QFileDialog& dialog) {
             columns += header->sectionSize(i);
         }
         // The columns show whole beside a vertical scroll bar, should the folder need one.
-        const int room = view->maximumViewportSize().width() - view->verticalScrollBar()->sizeHint().width();
+        const int room = fileListShown(dialog, *view).maximumViewportSize().width() -
+                         view->verticalScrollBar()->sizeHint().width();
         missing = std::max(missing.value_or(columns - room), columns - room);
     }
     return missing.value_or(0);

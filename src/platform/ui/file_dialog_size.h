@@ -10,11 +10,11 @@ namespace vk::ui {
 
 // From the moment `dialog` is shown (its layout is then done), each time: each column of its detail
 // view that is narrower than its heading needs, with the padding and the sort arrow the style draws,
-// is widened to that; the side panel is widened to its widest entry (unless the user folded it
-// away) as far as the room left on the screen, and in the file list beside its columns, allows; the
-// dialog is widened by what the columns and the side panel then need beyond their room (room for a
-// vertical scroll bar kept), but never beyond the available area of its screen. A dialog that the
-// platform shows natively is not affected.
+// is widened to that (in List view too: the file list keeps the same room there); the side panel is
+// widened to its widest entry (unless the user folded it away) as far as the room left on the
+// screen, and in the file list beside its columns, allows; the dialog is widened by what the columns
+// and the side panel then need beyond their room (room for a vertical scroll bar kept), but never
+// beyond the available area of its screen. A dialog that the platform shows natively is not affected.
 void fitWhenShown(QFileDialog& dialog);
 
 // For as long as `owner` lives, every file dialog of the application is fitted likewise when shown:
