@@ -24,14 +24,20 @@
 #include "shell/translate/traduc_dialogs.h"
 #include "shell/viewers/viewers.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -567,9 +573,16 @@ int qtsOwnFileListWidth(const std::filesystem::path& folder,
 // begin alike and one with a long name. A name of 20 characters fits beside the file list on the
 // test platform's screen, 800 pixels wide; beside longer ones the file list keeps its room, at least
 // what Qt's own dialog gives it, and the side panel gets the rest.
+// The width of the screen a run of these tests was started with (none: the platform's own).
+constexpr const char* kScreenWidthVariable = "VKDORAN_TEST_SCREEN_WIDTH";
+
 std::vector<std::string> longAndAlikeEntries(const std::filesystem::path& home, QFileDialog::ViewMode mode,
                                              const std::string& where) {
     std::vector<std::string> problems;
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    if (const char* asked = std::getenv(kScreenWidthVariable); asked && std::atoi(asked) != screenWidth)
+        problems.push_back(where + ": a screen " + std::to_string(screenWidth) + " pixels wide, not " +
+                           asked);
     QStringList alike;
     std::vector<std::filesystem::path> folders;
     for (const char* day : {"lundi", "mardi", "mercredi", "jeudi"}) {
@@ -615,6 +628,40 @@ TEST_P(EveryPanelLayout, FileDialogsWithALongSidePanelEntry) {
 TEST_P(EveryPanelLayout, FileDialogsInListViewWithALongSidePanelEntry) {
     const auto found = longAndAlikeEntries(home.path(), QFileDialog::List, in(", List view"));
     EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+// The same on a screen of 1024 x 768 pixels, the offscreen platform's screen as its configuration
+// sets it, in a run of this program of its own: the side panel's entries whole beside a file list
+// that keeps its room, in both view modes and in all five languages.
+TEST(FileDialogsOnAWiderScreen, LongAndAlikeSidePanelEntriesInBothViewModes) {
+    constexpr int kWidth = 1024, kHeight = 768;
+    constexpr int kRunMs = 300000;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString config = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": %1, "height": %2,)"
+                              R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                   .arg(kWidth)
+                   .arg(kHeight)
+                   .toUtf8());
+    file.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    env.insert(QString::fromLatin1(kScreenWidthVariable), QString::number(kWidth));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=FiveLanguages/EveryPanelLayout.FileDialogsWithALongSidePanelEntry/*:"
+                        "FiveLanguages/EveryPanelLayout.FileDialogsInListViewWithALongSidePanelEntry/*")});
+    const bool finished = run.waitForFinished(kRunMs);
+    if (!finished) run.kill(), run.waitForFinished();
+    const std::string output = run.readAll().toStdString();
+    EXPECT_TRUE(finished && run.exitCode() == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 10 tests."), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveLanguages, EveryPanelLayout, ::testing::Values(0, 1, 2, 3, 4));
