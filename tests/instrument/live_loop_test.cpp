@@ -360,7 +360,7 @@ TEST(LiveLoopAccumulation, ASwitchOverUdpDrawsNothingReadInTheModeLeft) {
             requestsAtSwitch = device->writes().size();
             switched = true;
         };
-        int tracesAsked = 0; // loop thread only
+        std::atomic<int> tracesAsked{0};
         session->beforeEachReply([&](const std::string& request) {
             if (request == "/cumul") device->queue(cumul);
             if (request != "/tracesScope") return;
@@ -373,7 +373,8 @@ TEST(LiveLoopAccumulation, ASwitchOverUdpDrawsNothingReadInTheModeLeft) {
         });
         loop.start();
         if (!c.inFlight) {
-            ASSERT_TRUE(waitFor([&] { return loop.framesDelivered() == 1; }));
+            // The second cycle is held at its reply, so it began in the mode left.
+            ASSERT_TRUE(waitFor([&] { return loop.framesDelivered() == 1 && tracesAsked == 2; }));
             switchMode();
             EXPECT_FALSE(loop.takeFrame().has_value()) << "the frame read in the mode left is drawn";
         }
