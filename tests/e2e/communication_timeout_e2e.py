@@ -46,10 +46,13 @@ def config_text(home):
 
 
 def start_xvfb():
-    """A private X server on a free display number; returns (process, display name)."""
+    """A private X server on a free display number; returns (process, display name). It does not
+    reset when its last client leaves: each xdotool call is a client, and a program still starting
+    could otherwise meet a server in the middle of its reset and fail to connect."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -103,7 +106,16 @@ class Desktop:
         if self.program.poll() is not None:
             raise Failure(f"the program ended early with status {self.program.returncode}")
 
-    def key(self, name):
+    def key(self, name, window=None):
+        """Types a key; into the given window once it holds the keyboard focus. A new window is
+        seen mapped before the program has given it the focus: a key typed then goes elsewhere.
+        Without a window the key goes where the focus is, or to the window under the pointer."""
+        deadline = time.monotonic() + STEP_SECONDS
+        while window and self.xdotool("getwindowfocus", "-f") != [window]:
+            self.check_alive()
+            if time.monotonic() >= deadline:
+                raise Failure(f"the window {window} did not take the keyboard focus for {name}")
+            time.sleep(0.05)
         self.xdotool("key", "--clearmodifiers", name)
 
     def click(self, x, y):
@@ -172,8 +184,8 @@ def run(executable):
             desk = Desktop(display, program)
 
             # The connect question at start: Enter answers Yes and opens the dialog.
-            desk.wait_window("^Communication$", STEP_SECONDS * 2)
-            desk.key("Return")
+            question = desk.wait_window("^Communication$", STEP_SECONDS * 2)
+            desk.key("Return", question)
             desk.wait_gone("^Communication$", "Enter did not answer the connect question")
             main = desk.wait_window(MAIN_TITLE)
             x, y = desk.origin(main)
@@ -183,25 +195,27 @@ def run(executable):
             # Connect with a silent instrument: the time-out message over the modal dialog.
             time.sleep(0.5)
             desk.click(*connect)
-            desk.wait_window("^Error", TIMEOUT_SECONDS)
+            message = desk.wait_window("^Error", TIMEOUT_SECONDS)
             time.sleep(0.3)
-            desk.key("Return")
+            desk.key("Return", message)
             desk.wait_gone("^Error", "Enter did not close the message shown over the dialog")
 
             # The dialog takes input again: a second attempt, its message closed with Space.
             desk.click(*connect)
-            desk.wait_window("^Error", TIMEOUT_SECONDS)
+            message = desk.wait_window("^Error", TIMEOUT_SECONDS)
             time.sleep(0.3)
-            desk.key("space")
+            desk.key("space", message)
             desk.wait_gone("^Error", "Space did not close the message shown over the dialog")
 
-            # Escape closes the dialog; the main window's close asks the exit question.
+            # Escape closes the dialog; the main window's close asks the exit question. With the
+            # message gone the focus is back on the root window: the key goes to the main window,
+            # under the pointer since the click on Connect.
             desk.key("Escape")
             time.sleep(0.3)
             desk.close_window(main)
-            desk.wait_window("^Quit$")
+            question = desk.wait_window("^Quit$")
             time.sleep(0.3)
-            desk.key("Return")
+            desk.key("Return", question)
             try:
                 status = program.wait(STEP_SECONDS)
             except subprocess.TimeoutExpired:
