@@ -569,12 +569,13 @@ int qtsOwnFileListWidth(const std::filesystem::path& folder,
     return list ? list->width() : 0;
 }
 
+// The width of the screen a run of these tests was started with (none: the platform's own).
+constexpr const char* kScreenWidthVariable = "VKDORAN_TEST_SCREEN_WIDTH";
+
 // Bookmarked folders, in the view `mode` (Qt keeps both for the next choosers): four whose names
 // begin alike and one with a long name. A name of 20 characters fits beside the file list on the
 // test platform's screen, 800 pixels wide; beside longer ones the file list keeps its room, at least
 // what Qt's own dialog gives it, and the side panel gets the rest.
-// The width of the screen a run of these tests was started with (none: the platform's own).
-constexpr const char* kScreenWidthVariable = "VKDORAN_TEST_SCREEN_WIDTH";
 
 std::vector<std::string> longAndAlikeEntries(const std::filesystem::path& home, QFileDialog::ViewMode mode,
                                              const std::string& where) {

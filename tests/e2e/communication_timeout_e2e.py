@@ -83,24 +83,25 @@ class Desktop:
     def windows(self, title):
         return self.xdotool("search", "--onlyvisible", "--name", title)
 
-    def wait_window(self, title, seconds=STEP_SECONDS):
+    def wait_until(self, done, failure, seconds=STEP_SECONDS):
+        """What done() gives once it is true, asked every 0.1 s while the program runs."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.check_alive()
-            found = self.windows(title)
-            if found:
-                return found[0]
+            result = done()
+            if result:
+                return result
             time.sleep(0.1)
-        raise Failure(f"no window titled {title} within {seconds} s")
+        raise Failure(failure)
+
+    def wait_window(self, title, seconds=STEP_SECONDS):
+        found = self.wait_until(lambda: self.windows(title),
+                                f"no window titled {title} within {seconds} s", seconds)
+        return found[0]
 
     def wait_gone(self, title, why):
-        deadline = time.monotonic() + STEP_SECONDS
-        while time.monotonic() < deadline:
-            self.check_alive()
-            if not self.windows(title):
-                return
-            time.sleep(0.1)
-        raise Failure(f"the window titled {title} is still there: {why}")
+        self.wait_until(lambda: not self.windows(title),
+                        f"the window titled {title} is still there: {why}")
 
     def check_alive(self):
         if self.program.poll() is not None:
@@ -110,12 +111,9 @@ class Desktop:
         """Types a key; into the given window once it holds the keyboard focus. A new window is
         seen mapped before the program has given it the focus: a key typed then goes elsewhere.
         Without a window the key goes where the focus is, or to the window under the pointer."""
-        deadline = time.monotonic() + STEP_SECONDS
-        while window and self.xdotool("getwindowfocus", "-f") != [window]:
-            self.check_alive()
-            if time.monotonic() >= deadline:
-                raise Failure(f"the window {window} did not take the keyboard focus for {name}")
-            time.sleep(0.05)
+        if window:
+            self.wait_until(lambda: self.xdotool("getwindowfocus", "-f") == [window],
+                            f"the window {window} did not take the keyboard focus for {name}")
         self.xdotool("key", "--clearmodifiers", name)
 
     def click(self, x, y):

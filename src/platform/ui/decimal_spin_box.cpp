@@ -21,17 +21,18 @@ DecimalSpinBox::DecimalSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {
 }
 
 QValidator::State DecimalSpinBox::validate(QString& text, int& pos) const {
-    QString read = withPoints(text);
+    const QString marked = withPoints(text);
+    QString read = marked;
     int readPos = pos;
     QValidator::State state = QDoubleSpinBox::validate(read, readPos);
-    if (state == QValidator::Invalid && read.count(kPoint) > 1) {
+    if (state == QValidator::Invalid && marked.count(kPoint) > 1) {
         // A number's digits with more than one decimal mark: not one number. Such a text is shown
         // but never accepted: committing it brings the last value back.
-        QString unmarked = withPoints(text).remove(kPoint);
+        QString unmarked = QString(marked).remove(kPoint);
         int unmarkedPos = 0;
         if (QDoubleSpinBox::validate(unmarked, unmarkedPos) != QValidator::Invalid) {
             state = QValidator::Intermediate;
-            read = withPoints(text);
+            read = marked;
             readPos = pos;
         }
     }
